@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.hpp"
+
+namespace engine {
+
+/// One call the game made to the audio front, stamped with its frame.
+struct AudioLogEntry {
+    std::uint64_t frame;
+    std::string call;  // e.g. "playEffect", "playBackgroundMusic"
+    std::string file;  // the name as the game passed it (may be empty)
+    double value;      // loop flag, volume, ... where the call has one
+};
+
+/// The game's audio front: background music and sound effects by resource name.
+/// Resolves names under the resource root, forwards to the backend (silent by default)
+/// and records every call in an in-memory log. Frame-loop thread only.
+class AudioEngine {
+public:
+    static AudioEngine& shared();
+
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    /// Mute: calls are still logged but nothing reaches the backend.
+    void setMuted(bool muted);
+
+    void preloadBackgroundMusic(const char* file);
+    void playBackgroundMusic(const char* file, bool loop);
+    void stopBackgroundMusic();
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void setBackgroundMusicVolume(float volume);
+    [[nodiscard]] bool isBackgroundMusicPlaying() const { return m_musicPlaying; }
+    void preloadEffect(const char* file);
+    void playEffect(const char* file);
+    void stopAllEffects();
+
+    [[nodiscard]] const std::vector<AudioLogEntry>& log() const { return m_log; }
+    void clearLog() { m_log.clear(); }
+
+private:
+    AudioEngine();
+    void record(const char* call, const char* file, double value);
+
+    std::unique_ptr<AudioBackend> m_backend;
+    bool m_muted = false;
+    bool m_musicPlaying = false;
+    std::vector<AudioLogEntry> m_log;
+};
+
+}  // namespace engine
