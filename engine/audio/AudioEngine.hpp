@@ -25,13 +25,16 @@ public:
     static AudioEngine& shared();
 
     void setBackend(std::unique_ptr<AudioBackend> backend);
-    /// Mute: calls are still logged but nothing reaches the backend.
+    /// Mute: calls are still logged but nothing reaches the backend. Muting silences what
+    /// plays; unmuting restarts the music the game has playing (or paused).
     void setMuted(bool muted);
+    [[nodiscard]] bool isMuted() const { return m_muted; }
 
     void preloadBackgroundMusic(const char* file);
     void playBackgroundMusic(const char* file, bool loop);
     void stopBackgroundMusic();
     void pauseBackgroundMusic();
+    /// Resumes paused music; a stopped track stays stopped.
     void resumeBackgroundMusic();
     void setBackgroundMusicVolume(float volume);
     [[nodiscard]] bool isBackgroundMusicPlaying() const { return m_musicPlaying; }
@@ -45,10 +48,16 @@ public:
 private:
     AudioEngine();
     void record(const char* call, const char* file, double value);
+    /// Full path of a resource name, or empty (logged once) when it is missing.
+    std::string resolve(const char* file) const;
 
     std::unique_ptr<AudioBackend> m_backend;
     bool m_muted = false;
     bool m_musicPlaying = false;
+    bool m_musicPaused = false;
+    std::string m_musicPath;  // resolved path of the current track, empty if none or missing
+    bool m_musicLoop = false;
+    float m_musicVolume = 1.0f;
     std::vector<AudioLogEntry> m_log;
 };
 

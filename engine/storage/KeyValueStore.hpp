@@ -2,28 +2,37 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
+#include <mutex>
 #include <string>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
 /// Persistent integer store backed by SQLite. Writes since the last flush are held in
 /// memory and commit together, as one transaction with synchronous=FULL, at `flush()`:
 /// a crash or power loss keeps either the whole group or none of it. Reads see unflushed
-/// writes. Frame-loop thread only.
+/// writes. Destroying a store does not flush: unflushed writes are lost, nothing else.
+///
+/// Every call is safe from any thread (host callbacks write the store too), but a group is
+/// only atomic if one thread makes all its writes and the flush; other threads should post
+/// their writes to the frame loop.
 class KeyValueStore {
 public:
-    /// The process-wide store used by the game; opened lazily in the configured directory.
+    /// The process-wide store used by the game; opened lazily as "store.sqlite" in the
+    /// shared directory (default "data" under the current directory, created if missing).
     static KeyValueStore& shared();
-    /// Where `shared()` opens its file ("store.sqlite" in that directory). Call before the
-    /// first use; later calls close and reopen.
+    /// Where `shared()` opens its file. Call before the first use; a later call drops the
+    /// open store (its unflushed writes with it) and the next `shared()` opens the new one.
     static void setSharedDirectory(const std::filesystem::path& dir);
+    [[nodiscard]] static std::filesystem::path sharedDirectory();
 
-    /// Opens (creating if needed) the store file. A file that cannot be opened or fails
-    /// the integrity check is moved aside (renamed, never deleted), a warning is logged,
-    /// and a fresh store starts.
+    /// Opens (creating it and its directory if needed) the store file. A file that cannot be
+    /// opened, fails the integrity check or holds a foreign table under our name is moved
+    /// aside to "<file>.corrupt-N" (never deleted), a warning is logged, and a fresh store
+    /// starts. When even that fails the store runs in memory only: reads and writes work,
+    /// `flush()` returns false.
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -40,14 +49,23 @@ public:
     [[nodiscard]] const std::filesystem::path& file() const { return m_file; }
     /// Path the damaged file was moved to at open, or empty.
     [[nodiscard]] const std::filesystem::path& quarantinedFile() const { return m_quarantined; }
+    /// False when the store could not get a file and keeps its values in memory only.
+    [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
 
 private:
-    bool open();
-    void loadAll();
+    enum class OpenResult { Ok, Damaged, Busy };
+
+    void open();
+    OpenResult tryOpen(std::string& why);
+    bool loadAll(std::string& why);
+    bool moveAside();
+    void close();
 
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;  // reused by every flush
+    mutable std::mutex m_mutex;
     std::map<std::string, int> m_values;   // committed values
     std::map<std::string, int> m_pending;  // written since the last flush
 };

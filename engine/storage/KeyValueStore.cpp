@@ -1,0 +1,301 @@
+#include "engine/storage/KeyValueStore.hpp"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+// DELETE journal mode: at rest the store is exactly one file, so moving a damaged store
+// aside, backing it up or copying it to another device is a single file operation. A crash
+// mid-commit leaves "<file>-journal", which SQLite rolls back on the next open. WAL's gain
+// (readers beside a writer) buys nothing for a few dozen keys written once per round.
+constexpr const char* kSetupSql =
+    "PRAGMA journal_mode=DELETE;"
+    "PRAGMA synchronous=FULL;";
+constexpr const char* kCreateSql =
+    "CREATE TABLE IF NOT EXISTS kv("
+    "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
+constexpr const char* kUpsertSql =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+    "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// Files SQLite may keep beside the store. A hot journal must travel with its database:
+// left behind, it would be rolled back into the fresh store and wreck it.
+constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
+
+struct StmtDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+Stmt prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    return Stmt(s);
+}
+
+std::filesystem::path withSuffix(const std::filesystem::path& p, const std::string& suffix) {
+    std::filesystem::path out = p;
+    out += suffix;
+    return out;
+}
+
+bool pathExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+struct SharedState {
+    std::mutex mutex;
+    std::filesystem::path dir = "data";
+    std::unique_ptr<KeyValueStore> store;
+};
+
+SharedState& sharedState() {
+    static SharedState s;
+    return s;
+}
+
+}  // namespace
+
+KeyValueStore& KeyValueStore::shared() {
+    auto& s = sharedState();
+    std::lock_guard lock(s.mutex);
+    if (!s.store) s.store = std::make_unique<KeyValueStore>(s.dir / "store.sqlite");
+    return *s.store;
+}
+
+void KeyValueStore::setSharedDirectory(const std::filesystem::path& dir) {
+    auto& s = sharedState();
+    std::lock_guard lock(s.mutex);
+    s.dir = dir;
+    s.store.reset();
+}
+
+std::filesystem::path KeyValueStore::sharedDirectory() {
+    auto& s = sharedState();
+    std::lock_guard lock(s.mutex);
+    return s.dir;
+}
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : m_file(std::move(file)) { open(); }
+
+KeyValueStore::~KeyValueStore() { close(); }
+
+void KeyValueStore::close() {
+    sqlite3_finalize(m_upsert);
+    m_upsert = nullptr;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void KeyValueStore::open() {
+    if (m_file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_file.parent_path(), ec);
+    }
+    std::string why;
+    OpenResult result = tryOpen(why);
+    if (result == OpenResult::Ok) return;
+    close();
+    m_values.clear();
+    if (result == OpenResult::Busy) {
+        // Possibly another running copy of the game, or a passing I/O fault: the file may
+        // be fine, so leave it where it is.
+        log("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
+            m_file.c_str(), why.c_str());
+        return;
+    }
+    if (!pathExists(m_file)) {
+        log("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
+            m_file.c_str(), why.c_str());
+        return;
+    }
+    if (!moveAside()) {
+        log("KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
+            "kept in memory only",
+            m_file.c_str(), why.c_str());
+        return;
+    }
+    log("KeyValueStore warning: %s is unusable (%s); moved it to %s and started a fresh store",
+        m_file.c_str(), why.c_str(), m_quarantined.c_str());
+    std::string again;
+    if (tryOpen(again) != OpenResult::Ok) {
+        close();
+        m_values.clear();
+        log("KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
+            "memory only",
+            m_file.c_str(), again.c_str());
+    }
+}
+
+KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
+    auto fail = [&](int rc) {
+        why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
+        switch (rc & 0xff) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+            case SQLITE_IOERR:
+            case SQLITE_FULL:
+            case SQLITE_NOMEM:
+                return OpenResult::Busy;
+            default:
+                return OpenResult::Damaged;
+        }
+    };
+
+    int rc =
+        sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(m_db, 2000);
+    // The first statement reads the header: a file that is not a database fails here.
+    if ((rc = sqlite3_exec(m_db, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+
+    {
+        Stmt check = prepare(m_db, "PRAGMA integrity_check");
+        if (!check) return fail(sqlite3_errcode(m_db));
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW) return fail(rc);
+        auto first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        std::string verdict = first ? first : "";
+        if (verdict != "ok") {
+            why = "integrity check: " + verdict;
+            return OpenResult::Damaged;
+        }
+    }
+
+    if ((rc = sqlite3_exec(m_db, kCreateSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+    {
+        // A table of ours created by something else (or an older layout) would make every
+        // flush fail; treat it as a damaged store rather than limp along.
+        Stmt info = prepare(m_db, "PRAGMA table_info(kv)");
+        if (!info) return fail(sqlite3_errcode(m_db));
+        std::string columns;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+            auto text = [&](int col) {
+                auto t = reinterpret_cast<const char*>(sqlite3_column_text(info.get(), col));
+                return std::string(t ? t : "");
+            };
+            columns += text(1) + " " + text(2) + " " + text(5) + ";";
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+        if (columns != "key TEXT 1;value INTEGER 0;") {
+            why = "unexpected table layout: " + columns;
+            return OpenResult::Damaged;
+        }
+    }
+
+    if ((rc = sqlite3_prepare_v2(m_db, kUpsertSql, -1, &m_upsert, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+    return loadAll(why) ? OpenResult::Ok : OpenResult::Damaged;
+}
+
+bool KeyValueStore::loadAll(std::string& why) {
+    m_values.clear();
+    Stmt select = prepare(m_db, "SELECT key, value FROM kv");
+    if (!select) {
+        why = sqlite3_errmsg(m_db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+        int bytes = sqlite3_column_bytes(select.get(), 0);
+        m_values.insert_or_assign(std::string(text ? text : "", static_cast<std::size_t>(bytes)),
+                                  sqlite3_column_int(select.get(), 1));
+    }
+    if (rc != SQLITE_DONE) {
+        why = sqlite3_errmsg(m_db);
+        m_values.clear();
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::moveAside() {
+    for (int n = 1; n < 10000; ++n) {
+        auto target = withSuffix(m_file, ".corrupt-" + std::to_string(n));
+        if (pathExists(target)) continue;
+        std::error_code ec;
+        std::filesystem::rename(m_file, target, ec);
+        if (ec) return false;
+        for (const char* sidecar : kSidecars) {
+            auto from = withSuffix(m_file, sidecar);
+            if (!pathExists(from)) continue;
+            std::filesystem::rename(from, withSuffix(target, sidecar), ec);
+            if (ec) std::filesystem::remove(from, ec);
+        }
+        m_quarantined = target;
+        return true;
+    }
+    return false;
+}
+
+int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_pending.find(key); it != m_pending.end()) return it->second;
+    if (auto it = m_values.find(key); it != m_values.end()) return it->second;
+    return defaultValue;
+}
+
+void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard lock(m_mutex);
+    m_pending.insert_or_assign(key, value);
+}
+
+bool KeyValueStore::flush() {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty()) return true;
+    if (!m_db) {
+        log("KeyValueStore warning: %zu writes not saved: no store file", m_pending.size());
+        return false;
+    }
+
+    auto failed = [&](const char* step) {
+        log("KeyValueStore warning: flush of %zu writes to %s failed at %s: %s", m_pending.size(),
+            m_file.c_str(), step, sqlite3_errmsg(m_db));
+        sqlite3_reset(m_upsert);
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
+
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed("begin");
+    }
+    for (const auto& [key, value] : m_pending) {
+        sqlite3_reset(m_upsert);
+        sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(m_upsert, 2, value);
+        if (sqlite3_step(m_upsert) != SQLITE_DONE) return failed("write");
+    }
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed("commit");
+    }
+    for (auto& [key, value] : m_pending) m_values.insert_or_assign(key, value);
+    m_pending.clear();
+    return true;
+}
+
+std::map<std::string, int> KeyValueStore::snapshot() const {
+    std::lock_guard lock(m_mutex);
+    std::map<std::string, int> all = m_values;
+    for (const auto& [key, value] : m_pending) all.insert_or_assign(key, value);
+    return all;
+}
+
+}  // namespace engine

@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/storage/KeyValueStore.hpp"
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string randomBytes(std::size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(gen());
+    return s;
+}
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "ft-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_path = m_dir / "store.sqlite";
+        m_oldSink =
+            engine::setLogSink([this](const std::string& line) { m_logLines.push_back(line); });
+    }
+    void TearDown() override {
+        engine::setLogSink(m_oldSink);
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_dir, ec);
+    }
+
+    bool loggedWarningAbout(const fs::path& p) const {
+        for (const auto& line : m_logLines) {
+            if (line.find("warning") != std::string::npos &&
+                line.find(p.string()) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A store whose file holds `pages` worth of keys, flushed and closed.
+    void makeRealStore(int keys) {
+        KeyValueStore s(m_path);
+        for (int i = 0; i < keys; ++i) {
+            s.setIntegerForKey("KEY_NUMBER_" + std::to_string(i) + std::string(40, 'x'), i);
+        }
+        ASSERT_TRUE(s.flush());
+    }
+
+    // Runs `body` in a child process that then dies by SIGKILL, as a crash would.
+    template <typename F>
+    void crashInChild(F body) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            body();
+            raise(SIGKILL);
+            _exit(99);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child did not reach its crash point, status " << status;
+    }
+
+    fs::path m_dir;
+    fs::path m_path;
+    std::vector<std::string> m_logLines;
+    std::function<void(const std::string&)> m_oldSink;
+};
+
+// ---------------------------------------------------------------------------------------
+// Reads, writes, defaults
+
+struct GetSetCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> writes;
+    std::string key;
+    int defaultValue;
+    int expected;
+};
+
+TEST_F(KeyValueStoreTest, GetSetDefaultAndOverwriteBeforeAndAfterFlush) {
+    const std::vector<GetSetCase> cases = {
+        {"missing key reads 0 by default", {}, "BLINKID", 0, 0},
+        {"missing key reads the given default", {}, "BLINKID", 7, 7},
+        {"stored value beats the default", {{"BLINKID", 3}}, "BLINKID", 7, 3},
+        {"stored zero beats the default", {{"ISBLINK", 0}}, "ISBLINK", 5, 0},
+        {"last write wins", {{"GAME_CALORIE", 10}, {"GAME_CALORIE", 35}}, "GAME_CALORIE", 0, 35},
+        {"negative value", {{"N", -42}}, "N", 0, -42},
+        {"largest int", {{"MAX", INT_MAX}}, "MAX", 0, INT_MAX},
+        {"smallest int", {{"MIN", INT_MIN}}, "MIN", 0, INT_MIN},
+        {"other keys untouched", {{"A", 1}, {"B", 2}}, "A", 0, 1},
+        {"keys are case sensitive", {{"blinkid", 4}}, "BLINKID", 9, 9},
+        {"empty key is a key", {{"", 12}}, "", 0, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_path);
+        {
+            KeyValueStore s(m_path);
+            for (const auto& [k, v] : c.writes) s.setIntegerForKey(k, v);
+            EXPECT_EQ(s.getIntegerForKey(c.key, c.defaultValue), c.expected) << "pending";
+            ASSERT_TRUE(s.flush());
+            EXPECT_EQ(s.getIntegerForKey(c.key, c.defaultValue), c.expected) << "flushed";
+        }
+        KeyValueStore reopened(m_path);
+        EXPECT_EQ(reopened.getIntegerForKey(c.key, c.defaultValue), c.expected) << "reopened";
+    }
+}
+
+TEST_F(KeyValueStoreTest, PendingWriteOverridesCommittedValueUntilLostWithTheStore) {
+    {
+        KeyValueStore s(m_path);
+        s.setIntegerForKey("GAME_CALORIE", 10);
+        ASSERT_TRUE(s.flush());
+        s.setIntegerForKey("GAME_CALORIE", 20);
+        s.setIntegerForKey("BLINKID", 1);
+        EXPECT_EQ(s.getIntegerForKey("GAME_CALORIE"), 20);
+        EXPECT_EQ(s.getIntegerForKey("BLINKID"), 1);
+        EXPECT_EQ(s.snapshot(), (std::map<std::string, int>{{"BLINKID", 1}, {"GAME_CALORIE", 20}}));
+        // destroyed without flush
+    }
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.snapshot(), (std::map<std::string, int>{{"GAME_CALORIE", 10}}));
+    EXPECT_TRUE(reopened.quarantinedFile().empty());
+}
+
+TEST_F(KeyValueStoreTest, FlushWithNothingPendingSucceedsAndRepeatedFlushesKeepValues) {
+    KeyValueStore s(m_path);
+    EXPECT_TRUE(s.flush());
+    s.setIntegerForKey("A", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.flush());
+    s.setIntegerForKey("A", 2);
+    s.setIntegerForKey("B", 3);
+    EXPECT_TRUE(s.flush());
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.snapshot(), (std::map<std::string, int>{{"A", 2}, {"B", 3}}));
+}
+
+TEST_F(KeyValueStoreTest, KeysAreStoredLiterallyWhateverTheyContain) {
+    const std::vector<std::string> keys = {
+        "it's",
+        "\"double\"",
+        "x'); DROP TABLE kv; --",
+        "' OR '1'='1",
+        "a\"; DELETE FROM kv WHERE \"1",
+        "?1",
+        ":name",
+        "%s%n%d",
+        "\\\\ back\\slash",
+        "new\nline\ttab",
+        std::string("nul\0inside", 10),
+        "nul",
+        "\xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac",
+        std::string(5000, 'k'),
+    };
+    {
+        KeyValueStore s(m_path);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            s.setIntegerForKey(keys[i], static_cast<int>(i) + 100);
+        }
+        ASSERT_TRUE(s.flush());
+    }
+    KeyValueStore reopened(m_path);
+    std::map<std::string, int> expected;
+    for (std::size_t i = 0; i < keys.size(); ++i) expected[keys[i]] = static_cast<int>(i) + 100;
+    EXPECT_EQ(reopened.snapshot(), expected);
+    EXPECT_TRUE(reopened.quarantinedFile().empty());
+}
+
+// ---------------------------------------------------------------------------------------
+// Atomicity across a crash
+
+TEST_F(KeyValueStoreTest, CrashBeforeFlushLosesTheWholeGroupAndKeepsTheOldOne) {
+    {
+        KeyValueStore s(m_path);
+        s.setIntegerForKey("ISBLINK", 0);
+        s.setIntegerForKey("CURSTAGEID", 0);
+        s.setIntegerForKey("GAMEPLAYED", 0);
+        ASSERT_TRUE(s.flush());
+    }
+    crashInChild([&] {
+        KeyValueStore s(m_path);
+        s.setIntegerForKey("ISBLINK", 10);
+        s.setIntegerForKey("CURSTAGEID", 3);
+        s.setIntegerForKey("GAMEPLAYED", 10);
+        s.setIntegerForKey("PLAY_GAME_ID", 3);
+    });
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.snapshot(),
+              (std::map<std::string, int>{{"CURSTAGEID", 0}, {"GAMEPLAYED", 0}, {"ISBLINK", 0}}));
+    EXPECT_TRUE(reopened.quarantinedFile().empty());
+}
+
+TEST_F(KeyValueStoreTest, CrashRightAfterFlushKeepsTheWholeGroup) {
+    {
+        KeyValueStore s(m_path);
+        s.setIntegerForKey("ISBLINK", 0);
+        ASSERT_TRUE(s.flush());
+    }
+    crashInChild([&] {
+        KeyValueStore s(m_path);
+        s.setIntegerForKey("ISBLINK", 10);
+        s.setIntegerForKey("CURSTAGEID", 3);
+        s.setIntegerForKey("GAMEPLAYED", 10);
+        if (!s.flush()) _exit(3);
+        s.setIntegerForKey("PLAY_GAME_ID", 3);  // a later, unflushed write
+    });
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.snapshot(),
+              (std::map<std::string, int>{{"CURSTAGEID", 3}, {"GAMEPLAYED", 10}, {"ISBLINK", 10}}));
+}
+
+TEST_F(KeyValueStoreTest, CrashAtAnyPointOfRepeatedFlushesNeverLeavesHalfAGroup) {
+    constexpr int kGroupSize = 8;
+    constexpr int kReportsBeforeKill = 20;
+    int lastSeen = 0;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            KeyValueStore s(m_path);
+            for (int i = s.getIntegerForKey("G0") + 1;; ++i) {
+                for (int k = 0; k < kGroupSize; ++k) s.setIntegerForKey("G" + std::to_string(k), i);
+                if (!s.flush()) _exit(3);
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
+            }
+        }
+        close(fds[1]);
+        // Never leave the endless child behind, whatever assertion fails below.
+        struct Reaper {
+            pid_t pid;
+            ~Reaper() {
+                if (pid > 0) {
+                    kill(pid, SIGKILL);
+                    waitpid(pid, nullptr, 0);
+                }
+            }
+        } reaper{pid};
+        int flushed = 0;
+        for (int n = 0; n < kReportsBeforeKill; ++n) {
+            ASSERT_EQ(read(fds[0], &flushed, sizeof flushed), static_cast<ssize_t>(sizeof flushed));
+        }
+        // The child is somewhere inside its next group or commit when this lands.
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        reaper.pid = 0;
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child failed, status " << status;
+
+        KeyValueStore reopened(m_path);
+        EXPECT_TRUE(reopened.quarantinedFile().empty()) << "a crash is not damage";
+        auto values = reopened.snapshot();
+        ASSERT_EQ(values.size(), static_cast<std::size_t>(kGroupSize));
+        int g0 = values.at("G0");
+        for (const auto& [key, value] : values) EXPECT_EQ(value, g0) << key;
+        EXPECT_GE(g0, flushed) << "a flush that returned was lost";
+        EXPECT_GT(g0, lastSeen);
+        lastSeen = g0;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(m_path) += "-journal"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Damaged and unusable files
+
+struct DamageCase {
+    const char* name;
+    void (*damage)(KeyValueStoreTest&, const fs::path&);
+};
+
+class DamagedStoreTest : public KeyValueStoreTest {
+public:
+    void realStore(int keys) { makeRealStore(keys); }
+};
+
+TEST_F(DamagedStoreTest, DamagedFileIsMovedAsideKeptAndAFreshStoreWorks) {
+    const std::vector<DamageCase> cases = {
+        {"garbage bytes",
+         [](KeyValueStoreTest&, const fs::path& p) { writeFile(p, randomBytes(8192, 1)); }},
+        {"short text file", [](KeyValueStoreTest&, const fs::path& p) { writeFile(p, "hello\n"); }},
+        {"truncated database",
+         [](KeyValueStoreTest& t, const fs::path& p) {
+             static_cast<DamagedStoreTest&>(t).realStore(400);
+             fs::resize_file(p, fs::file_size(p) / 2 + 100);
+         }},
+        {"database with a scribbled page",
+         [](KeyValueStoreTest& t, const fs::path& p) {
+             static_cast<DamagedStoreTest&>(t).realStore(400);
+             std::string bytes = readFile(p);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             bytes.replace(2 * 4096, 4096, randomBytes(4096, 2));
+             writeFile(p, bytes);
+         }},
+        {"foreign table under our name",
+         [](KeyValueStoreTest&, const fs::path& p) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE kv(a, b, c); INSERT INTO kv VALUES(1,2,3)",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_logLines.clear();
+        c.damage(*this, m_path);
+        const std::string original = readFile(m_path);
+        const fs::path aside = fs::path(m_path) += ".corrupt-1";
+        {
+            KeyValueStore s(m_path);
+            EXPECT_EQ(s.quarantinedFile(), aside);
+            EXPECT_TRUE(s.isPersistent());
+            EXPECT_TRUE(loggedWarningAbout(m_path));
+            EXPECT_EQ(readFile(aside), original) << "the damaged file must be kept as it was";
+            EXPECT_TRUE(s.snapshot().empty());
+            s.setIntegerForKey("BLINKID", 2);
+            EXPECT_TRUE(s.flush());
+        }
+        KeyValueStore reopened(m_path);
+        EXPECT_TRUE(reopened.quarantinedFile().empty());
+        EXPECT_EQ(reopened.getIntegerForKey("BLINKID"), 2);
+    }
+}
+
+// A leftover journal belongs to the damaged file (SQLite may already have consumed it); it
+// must never be applied to the fresh store.
+TEST_F(KeyValueStoreTest, EarlierQuarantinedFilesStayAndNoJournalIsLeftForTheFreshStore) {
+    const fs::path first = fs::path(m_path) += ".corrupt-1";
+    writeFile(first, "older damage");
+    writeFile(m_path, randomBytes(4096, 3));
+    writeFile(fs::path(m_path) += "-journal", randomBytes(512, 4));
+    KeyValueStore s(m_path);
+    const fs::path second = fs::path(m_path) += ".corrupt-2";
+    EXPECT_EQ(s.quarantinedFile(), second);
+    EXPECT_EQ(readFile(first), "older damage");
+    EXPECT_FALSE(fs::exists(fs::path(m_path) += "-journal"));
+    s.setIntegerForKey("A", 1);
+    EXPECT_TRUE(s.flush());
+    KeyValueStore reopened(m_path);
+    EXPECT_TRUE(reopened.quarantinedFile().empty());
+    EXPECT_EQ(reopened.snapshot(), (std::map<std::string, int>{{"A", 1}}));
+}
+
+TEST_F(KeyValueStoreTest, DirectoryInPlaceOfTheFileIsMovedAside) {
+    fs::create_directories(m_path / "inside");
+    writeFile(m_path / "inside" / "note.txt", "keep me");
+    {
+        KeyValueStore s(m_path);
+        const fs::path aside = fs::path(m_path) += ".corrupt-1";
+        EXPECT_EQ(s.quarantinedFile(), aside);
+        EXPECT_EQ(readFile(aside / "inside" / "note.txt"), "keep me");
+        EXPECT_TRUE(loggedWarningAbout(m_path));
+        s.setIntegerForKey("GAME_CALORIE", 77);
+        EXPECT_TRUE(s.flush());
+    }
+    EXPECT_TRUE(fs::is_regular_file(m_path));
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.getIntegerForKey("GAME_CALORIE"), 77);
+}
+
+TEST_F(KeyValueStoreTest, NoUsableLocationRunsInMemoryAndFlushReportsFailure) {
+    writeFile(m_dir / "plain-file", "x");
+    const fs::path impossible = m_dir / "plain-file" / "store.sqlite";
+    KeyValueStore s(impossible);
+    EXPECT_FALSE(s.isPersistent());
+    EXPECT_TRUE(loggedWarningAbout(impossible));
+    s.setIntegerForKey("BLINKID", 4);
+    EXPECT_EQ(s.getIntegerForKey("BLINKID"), 4);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getIntegerForKey("BLINKID"), 4) << "a failed flush keeps the writes";
+    EXPECT_EQ(readFile(m_dir / "plain-file"), "x");
+}
+
+TEST_F(KeyValueStoreTest, FailedFlushKeepsWritesPendingForTheNextFlush) {
+    KeyValueStore s(m_path);
+    s.setIntegerForKey("A", 1);
+    ASSERT_TRUE(s.flush());
+    // Another connection holding the write lock makes our commit fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s.setIntegerForKey("A", 2);
+    s.setIntegerForKey("B", 3);
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getIntegerForKey("A"), 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.flush());
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.snapshot(), (std::map<std::string, int>{{"A", 2}, {"B", 3}}));
+}
+
+TEST_F(KeyValueStoreTest, SharedStoreOpensInTheGivenDirectoryAndReopensOnChange) {
+    const fs::path before = KeyValueStore::sharedDirectory();
+    KeyValueStore::setSharedDirectory(m_dir / "profile");
+    EXPECT_EQ(KeyValueStore::shared().file(), m_dir / "profile" / "store.sqlite");
+    EXPECT_EQ(&KeyValueStore::shared(), &KeyValueStore::shared());
+    KeyValueStore::shared().setIntegerForKey("CAKE_PICTURE", 5);
+    ASSERT_TRUE(KeyValueStore::shared().flush());
+    KeyValueStore::shared().setIntegerForKey("UNFLUSHED", 1);
+    KeyValueStore::setSharedDirectory(m_dir / "profile");
+    EXPECT_EQ(KeyValueStore::shared().getIntegerForKey("CAKE_PICTURE"), 5);
+    EXPECT_EQ(KeyValueStore::shared().getIntegerForKey("UNFLUSHED", -1), -1);
+    KeyValueStore::setSharedDirectory(before);
+}
+
+}  // namespace
