@@ -1,0 +1,107 @@
+#include "engine/actions/ActionManager.hpp"
+
+#include <algorithm>
+
+#include "engine/actions/Action.hpp"
+#include "engine/core/FrameCounter.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+    if (!action || !target) return;
+    action->retain();
+    if (paused) m_paused.insert(target);
+    m_entries.push_back(Entry{target, action, currentFrame(), false});
+    action->startWithTarget(target);
+}
+
+void ActionManager::kill(Entry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    e.action->markCancelled();
+    m_needsCompact = true;
+}
+
+void ActionManager::removeAction(Action* action) {
+    for (auto& e : m_entries) {
+        if (e.action == action) kill(e);
+    }
+    compact();
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    for (auto& e : m_entries) {
+        if (e.target == target) kill(e);
+    }
+    compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    for (auto& e : m_entries) {
+        if (!e.dead && e.target == target && e.action->getTag() == tag) {
+            kill(e);
+            break;
+        }
+    }
+    compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    for (const auto& e : m_entries) {
+        if (!e.dead && e.target == target && e.action->getTag() == tag) return e.action;
+    }
+    return nullptr;
+}
+
+int ActionManager::numberOfRunningActionsInTarget(const Node* target) const {
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return !e.dead && e.target == target;
+    }));
+}
+
+void ActionManager::pauseTarget(Node* target) { m_paused.insert(target); }
+
+void ActionManager::resumeTarget(Node* target) { m_paused.erase(target); }
+
+void ActionManager::removeTarget(Node* target) {
+    removeAllActionsFromTarget(target);
+    m_paused.erase(target);
+}
+
+void ActionManager::update(float dt, std::uint64_t frame) {
+    ++m_iterating;
+    const std::size_t count = m_entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_entries[i].dead || m_paused.count(m_entries[i].target)) continue;
+        // The step may run call-backs that remove this action or destroy its target.
+        Ref<Action> keep(m_entries[i].action);
+        const float stepDt = m_entries[i].startFrame == frame ? 0.0f : dt;
+        keep->step(stepDt);
+        if (!m_entries[i].dead && keep->isDone()) {
+            kill(m_entries[i]);
+            keep->stop();
+        }
+    }
+    --m_iterating;
+    compact();
+}
+
+void ActionManager::compact() {
+    if (m_iterating || !m_needsCompact) return;
+    std::vector<Action*> released;
+    std::erase_if(m_entries, [&](const Entry& e) {
+        if (e.dead) released.push_back(e.action);
+        return e.dead;
+    });
+    m_needsCompact = false;
+    // Released after the list is consistent: a dying action may release nodes that in turn
+    // remove their own actions from this manager.
+    for (Action* a : released) a->release();
+}
+
+std::size_t ActionManager::actionCount() const {
+    return std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.dead; });
+}
+
+}  // namespace engine

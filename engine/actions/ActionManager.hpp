@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+/// Steps every running action once a frame (frame step 3), in the order they were started.
+/// An action started during frame f before this step gets its first step on frame f with
+/// no time elapsed; one started later in the frame gets its first step on frame f + 1 with
+/// one frame elapsed. Either way an action of n frames' duration finishes on frame f + n.
+/// Actions are retained while they run; targets are not (a node removes its actions when
+/// it dies).
+class ActionManager {
+public:
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    [[nodiscard]] Action* getActionByTag(int tag, const Node* target) const;
+    [[nodiscard]] int numberOfRunningActionsInTarget(const Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    /// Forgets the target entirely (actions and pause state); called when it dies.
+    void removeTarget(Node* target);
+
+    void update(float dt, std::uint64_t frame);
+    [[nodiscard]] std::size_t actionCount() const;
+
+private:
+    struct Entry {
+        Node* target;
+        Action* action;
+        std::uint64_t startFrame;
+        bool dead;
+    };
+    void kill(Entry& e);
+    void compact();
+
+    std::vector<Entry> m_entries;
+    std::unordered_set<const Node*> m_paused;
+    int m_iterating = 0;
+    bool m_needsCompact = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // straight alpha, rows top to bottom
+};
+
+/// Decodes PNG files. Returns nothing for a missing or broken file.
+class ImageDecoder {
+public:
+    [[nodiscard]] static std::optional<DecodedImage> decodePng(const std::filesystem::path& file);
+};
+
+}  // namespace engine

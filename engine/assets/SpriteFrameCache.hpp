@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/assets/SpriteFrame.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+
+/// Named frames of sprite sheets. A sheet is an XML property list with a "frames" dict
+/// (name -> "frame" "{{x,y},{w,h}}", or x/y/width/height numbers) and "metadata" naming
+/// its image ("textureFileName", next to the list). Frame-loop thread.
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& shared();
+
+    /// Loads every frame of a sheet once; false when the list or its image is missing.
+    bool addSpriteFramesWithFile(const std::string& plistName);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    [[nodiscard]] SpriteFrame* spriteFrameByName(const std::string& name) const;
+    void removeAll();
+
+private:
+    std::map<std::string, Ref<SpriteFrame>> m_frames;
+    std::set<std::string> m_loadedSheets;
+};
+
+}  // namespace engine
