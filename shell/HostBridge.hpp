@@ -1,0 +1,81 @@
+#pragma once
+
+#include <jni.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+/// The one argument a host method takes: none, a flag, or a text (UTF-8).
+using HostArg = std::variant<std::monostate, bool, std::string>;
+
+/// Text form of an argument for logs: "", "true"/"false", or the text itself.
+[[nodiscard]] std::string hostArgText(const HostArg& arg);
+
+enum class HostCallOutcome : std::uint8_t {
+    Delivered,  // the host method ran
+    Skipped,    // no environment, class or method: nothing happened
+    Threw,      // the host method ran and raised an exception, which was cleared
+};
+
+[[nodiscard]] const char* hostCallOutcomeName(HostCallOutcome outcome);
+
+/// One outgoing call as the game made it, for the state dump and tests.
+struct HostCallRecord {
+    std::string name;
+    std::string signature;
+    std::string argument;  // hostArgText of the argument
+    std::uint64_t frame = 0;
+    HostCallOutcome outcome = HostCallOutcome::Skipped;
+};
+
+/// Outgoing calls to the host's named services. With a saved Java VM the calls go to the
+/// static methods of the host's PXJni class, looked up afresh at every call; without one
+/// (the desktop runner) the same (name, signature) pairs go to a table of native
+/// functions that the runner fills. Anything missing on the way skips the call.
+/// Calls are made on the frame-loop thread; the table and the log may be touched from
+/// any thread.
+class HostBridge {
+public:
+    using NativeHostMethod = std::function<void(const HostArg&)>;
+
+    /// What one successful lookup yields. `classID` is a local reference that the caller
+    /// releases after the call.
+    struct HostMethodInfo {
+        JNIEnv* env = nullptr;
+        jclass classID = nullptr;
+        jmethodID methodID = nullptr;
+    };
+
+    HostBridge() = delete;
+
+    /// Stored by JNI_OnLoad. Null (the default) selects the native table.
+    static void saveJavaVM(JavaVM* vm);
+    [[nodiscard]] static JavaVM* javaVM();
+
+    /// Looks up the static method `name` with JNI `signature` on PXJni for the calling
+    /// thread. On false nothing is held and no Java exception is left pending.
+    static bool findHostMethod(HostMethodInfo& info, const char* name, const char* signature);
+
+    /// Makes one outgoing call and records it. Returns 0 when it was skipped, 1 otherwise.
+    static int call(const char* name, const char* signature, const HostArg& arg = {});
+
+    /// Native host table (used only while no Java VM is saved). Setting an entry that
+    /// exists replaces it; a null function removes it.
+    static void setNativeHost(const std::string& name, const std::string& signature,
+                              NativeHostMethod fn);
+    static void clearNativeHosts();
+
+    /// Every outgoing call so far, oldest first (the most recent kMaxLogEntries).
+    [[nodiscard]] static std::vector<HostCallRecord> callLog();
+    static void clearCallLog();
+    static constexpr std::size_t kMaxLogEntries = 10000;
+
+private:
+    static HostCallOutcome callJava(const char* name, const char* signature, const HostArg& arg);
+    static HostCallOutcome callNative(const char* name, const char* signature, const HostArg& arg);
+    static void record(const char* name, const char* signature, const HostArg& arg,
+                       HostCallOutcome outcome);
+};

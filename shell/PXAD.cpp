@@ -1,0 +1,20 @@
+#include "shell/PXAD.hpp"
+
+#include "engine/storage/KeyValueStore.hpp"
+#include "shell/HostEntries.hpp"
+
+void PXAD::loadAD() { loadADJNI(); }
+
+void PXAD::showAD(bool flag) { showADJNI(flag); }
+
+void PXAD::showInmobi(bool flag) { showInmobiJNI(flag); }
+
+void PXAD::showInterstritial() {
+    engine::KeyValueStore& store = engine::KeyValueStore::shared();
+    const int opportunity = store.getIntegerForKey(kLoadAdTimesKey, 0);
+    if (opportunity % 3 == 0) showADInterstritialJNI();
+    store.setIntegerForKey(kLoadAdTimesKey, opportunity + 1);
+    store.flush();
+}
+
+void PXAD::logFlurryEvent(const char* event) { logFlurryEventJNI(event); }

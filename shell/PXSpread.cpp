@@ -1,0 +1,5 @@
+#include "shell/PXSpread.hpp"
+
+#include "shell/HostEntries.hpp"
+
+void PXSpread::openQorviUrl() { openQorviUrlJNI(); }
