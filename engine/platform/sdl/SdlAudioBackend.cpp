@@ -1,0 +1,115 @@
+#include "engine/platform/sdl/SdlAudioBackend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+SdlAudioBackend::SdlAudioBackend(Device device) {
+    // Override: an SDL_AUDIODRIVER in the environment must not make a headless run audible.
+    if (device == Device::Dummy) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("no audio (%s): sound is off", SDL_GetError());
+        return;
+    }
+    m_subsystemStarted = true;
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("no sound device (%s): sound is off", Mix_GetError());
+        return;
+    }
+    Mix_AllocateChannels(16);
+    m_open = true;
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (m_open) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+    m_music.clear();
+    m_chunks.clear();
+    if (m_open) Mix_CloseAudio();
+    if (m_subsystemStarted) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioBackend::reportOnce(const std::string& path, const char* what) {
+    if (m_failed.insert(path).second)
+        log("cannot load %s %s: %s", what, path.c_str(), Mix_GetError());
+}
+
+Mix_Music* SdlAudioBackend::music(const std::string& path) {
+    if (!m_open || m_failed.count(path)) return nullptr;
+    auto it = m_music.find(path);
+    if (it != m_music.end()) return it->second.get();
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    if (!m) {
+        reportOnce(path, "music");
+        return nullptr;
+    }
+    m_music.emplace(path, m);
+    return m;
+}
+
+Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
+    if (!m_open || m_failed.count(path)) return nullptr;
+    auto it = m_chunks.find(path);
+    if (it != m_chunks.end()) return it->second.get();
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        reportOnce(path, "effect");
+        return nullptr;
+    }
+    m_chunks.emplace(path, c);
+    return c;
+}
+
+void SdlAudioBackend::preloadMusic(const std::string& path) { music(path); }
+
+void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
+    if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 1);
+}
+
+void SdlAudioBackend::stopMusic() {
+    if (m_open) Mix_HaltMusic();
+}
+
+void SdlAudioBackend::pauseMusic() {
+    if (m_open) Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeMusic() {
+    if (m_open) Mix_ResumeMusic();
+}
+
+void SdlAudioBackend::setMusicVolume(float volume) {
+    if (!m_open) return;
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void SdlAudioBackend::preloadEffect(const std::string& path) { chunk(path); }
+
+void SdlAudioBackend::playEffect(const std::string& path) {
+    // No free channel just drops the effect, as a busy mixer would.
+    if (Mix_Chunk* c = chunk(path)) Mix_PlayChannel(-1, c, 0);
+}
+
+void SdlAudioBackend::stopAllEffects() {
+    if (m_open) Mix_HaltChannel(-1);
+}
+
+bool SdlAudioBackend::isMusicPlaying() const {
+    return m_open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/platform/sdl/SdlPlatform.hpp"
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink& sink,
+                                                 std::string* error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    auto fail = [&](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (config.widthPx <= 0 || config.heightPx <= 0) {
+        if (error) *error = "window size must be positive";
+        return nullptr;
+    }
+    if (config.headless) {
+        // The software renderer on a surface needs no subsystem at all.
+        p->m_renderer = SdlRenderer::createOffscreen(config.widthPx, config.heightPx);
+        if (!p->m_renderer) return fail("cannot create the off-screen renderer");
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+        p->m_subsystems |= SDL_INIT_VIDEO;
+        // Touch screens: fingers arrive as finger events; their mouse copies are ignored.
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+        p->m_window =
+            SdlWindow::create(config.title, config.widthPx, config.heightPx, config.fullscreen);
+        if (!p->m_window) return fail("cannot open the window");
+        p->m_renderer = SdlRenderer::createForWindow(p->m_window->sdlWindow(), config.vsync);
+        if (!p->m_renderer) return fail("cannot create the renderer");
+    }
+    SdlRenderer* r = p->m_renderer.get();
+    p->m_input = std::make_unique<SdlInput>(
+        sink, [r](float px, float py) { return r->canvasFromPixels(px, py); });
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    m_input.reset();  // closes controllers before their subsystem stops
+    m_renderer.reset();
+    m_window.reset();
+    if (m_subsystems) SDL_QuitSubSystem(m_subsystems);
+}
+
+void SdlPlatform::startGameControllers() {
+    if (isHeadless() || (m_subsystems & SDL_INIT_GAMECONTROLLER)) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log("no game controllers: %s", SDL_GetError());
+        return;
+    }
+    m_subsystems |= SDL_INIT_GAMECONTROLLER;
+    // Controllers already plugged in arrive as SDL_CONTROLLERDEVICEADDED events.
+}
+
+void SdlPlatform::enterBackground() {
+    if (m_inBackground) return;
+    m_inBackground = true;
+    m_input->cancelTouches();
+    if (m_callbacks.enteredBackground) m_callbacks.enteredBackground();
+}
+
+void SdlPlatform::enterForeground() {
+    if (!m_inBackground) return;
+    if (m_window && m_window->isMinimized()) return;
+    m_inBackground = false;
+    if (m_callbacks.enteringForeground) m_callbacks.enteringForeground();
+}
+
+void SdlPlatform::recreateSurface() {
+    m_renderer->invalidateTextures();
+    if (m_callbacks.surfaceRecreated) m_callbacks.surfaceRecreated();
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            m_quit = true;
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            return;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            return;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            m_surfaceDirty = true;
+            return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    m_surfaceDirty = true;
+                    break;
+                default:
+                    break;
+            }
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                if (m_window) m_window->toggleFullscreen();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    int w = 0;
+    int h = 0;
+    if (m_window) {
+        m_window->size(w, h);
+    } else {
+        w = m_renderer->outputWidth();
+        h = m_renderer->outputHeight();
+    }
+    m_input->handle(e, w, h);
+}
+
+bool SdlPlatform::pumpEvents() {
+    if (!isHeadless()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+    }
+    if (m_surfaceDirty) {
+        m_surfaceDirty = false;
+        recreateSurface();
+    }
+    return !m_quit;
+}
+
+}  // namespace engine

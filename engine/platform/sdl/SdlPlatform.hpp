@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/sdl/SdlInput.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
+
+namespace engine {
+
+/// SDL for the desktop: starts only the subsystems in use, owns the window (none when
+/// headless) and the renderer, and pumps events into input and lifecycle callbacks.
+/// Audio is separate (SdlAudioBackend) so a muted run opens no sound device.
+class SdlPlatform {
+public:
+    struct Config {
+        bool headless = false;
+        int widthPx = 480;
+        int heightPx = 800;
+        bool fullscreen = false;
+        bool vsync = true;
+        std::string title = "Fitness Trail";
+    };
+    struct Callbacks {
+        std::function<void()> enteredBackground;   // focus lost or minimised
+        std::function<void()> enteringForeground;  // back from either
+        /// The window was resized or the renderer lost its targets or device; textures
+        /// were already dropped and will be uploaded again.
+        std::function<void()> surfaceRecreated;
+    };
+
+    /// Null with `error` set when SDL, the window or the renderer cannot start.
+    static std::unique_ptr<SdlPlatform> create(const Config& config, InputSink& sink,
+                                               std::string* error);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    [[nodiscard]] SdlRenderer& renderer() { return *m_renderer; }
+    /// Null when headless.
+    [[nodiscard]] SdlWindow* window() { return m_window.get(); }
+    [[nodiscard]] SdlInput& input() { return *m_input; }
+    [[nodiscard]] bool isHeadless() const { return m_window == nullptr; }
+    [[nodiscard]] bool isInBackground() const { return m_inBackground; }
+
+    /// Handles every pending event (headless runs have none to poll, but a surface
+    /// re-created by handleEvent() is still reported here). False once the
+    /// window was closed.
+    bool pumpEvents();
+    /// Handles one event as pumpEvents() does (tests feed events here). Surface
+    /// re-creation is reported at the end of the pump, once per burst of events.
+    void handleEvent(const SDL_Event& event);
+    /// Starts the game-controller subsystem. Its device scan can take a while, so the
+    /// runner calls this after the first frame is on screen.
+    void startGameControllers();
+    /// What a lost and re-created surface does: drop textures, then the callback.
+    void recreateSurface();
+    [[nodiscard]] bool quitRequested() const { return m_quit; }
+
+private:
+    SdlPlatform() = default;
+    void enterBackground();
+    void enterForeground();
+
+    Uint32 m_subsystems = 0;
+    std::unique_ptr<SdlWindow> m_window;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<SdlInput> m_input;
+    Callbacks m_callbacks;
+    bool m_inBackground = false;
+    bool m_surfaceDirty = false;
+    bool m_quit = false;
+};
+
+}  // namespace engine

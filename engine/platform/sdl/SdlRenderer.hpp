@@ -1,0 +1,126 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+/// Counters of the last frame's SDL work (tests and benchmarks read them).
+struct SdlFrameStats {
+    int quads = 0;          // quads submitted
+    int geometryCalls = 0;  // SDL_RenderGeometry calls (one per batch)
+    int blits = 0;          // axis-aligned textured quads drawn with one SDL_RenderCopyF
+    int fills = 0;          // axis-aligned solid quads drawn with one SDL_RenderFillRectF
+    int uploads = 0;        // textures (re)uploaded
+};
+
+/// Owning handles for SDL objects, so ownership shows in the types.
+struct SdlSurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
+
+/// The engine's renderer on SDL_Renderer. Quads arrive in canvas units (y up) and are
+/// mapped to output pixels with one uniform scale, centred (a resized window keeps the
+/// canvas' proportions and shows bars instead of stretching). Consecutive quads with the
+/// same texture and blend mode go out as one SDL_RenderGeometry call of interleaved
+/// SDL_Vertex data. An exactly axis-aligned, unmirrored quad with four identical colours
+/// is drawn as one blit (or fill) instead, which is the software renderer's fastest path.
+/// Rotated quads always go through geometry: SDL_RenderCopyEx's software path allocates
+/// a surface per call.
+///
+/// Textures are uploaded lazily from Texture::pixels() on first use and again whenever the
+/// texture's generation changes or after invalidateTextures().
+class SdlRenderer final : public Renderer {
+public:
+    /// Window mode: the accelerated renderer (vsync when asked), falling back to SDL's
+    /// software renderer for the window when no accelerated one exists. Null on failure.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    /// Headless: the software renderer drawing into an off-screen surface of this size,
+    /// so pictures are the same pixels on every machine. Needs no video subsystem.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int widthPx, int heightPx);
+
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(Size canvas) override;
+    void drawQuad(const Texture* texture, const Quad& quad, BlendMode blend,
+                  const void* source) override;
+    void endFrame() override;
+    void invalidateTextures() override;
+
+    /// Colour the frame is cleared to (outside the canvas too).
+    void setClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { m_clear = {r, g, b, 255}; }
+    /// Off by default in headless mode; presenting a surface target is pointless.
+    void setPresentEnabled(bool on) { m_present = on; }
+
+    /// Window (output) pixels, origin top-left, to canvas units (origin bottom-left),
+    /// using the mapping of the last frame begun (or of the output size when none was).
+    [[nodiscard]] Vec2 canvasFromPixels(float px, float py) const;
+    /// Canvas units to output pixels (origin top-left).
+    [[nodiscard]] Vec2 pixelsFromCanvas(Vec2 canvas) const;
+
+    /// The pixels of the last frame drawn, as 24-bit RGB. In headless mode they are read
+    /// from the off-screen surface; in a window `redraw` must draw the frame again (the
+    /// back buffer is undefined after presenting) and the pixels are read before the
+    /// present. Null when reading fails.
+    [[nodiscard]] SdlSurfacePtr capture(const std::function<void()>& redraw);
+    /// capture() written as a PNG. False (logged) on failure.
+    bool saveScreenshot(const std::filesystem::path& file, const std::function<void()>& redraw);
+
+    [[nodiscard]] bool isOffscreen() const { return m_target != nullptr; }
+    [[nodiscard]] SDL_Renderer* sdlRenderer() const { return m_renderer; }
+    [[nodiscard]] const SdlFrameStats& lastFrameStats() const { return m_lastStats; }
+    [[nodiscard]] int outputWidth() const { return m_outW; }
+    [[nodiscard]] int outputHeight() const { return m_outH; }
+    /// Number of textures currently uploaded.
+    [[nodiscard]] std::size_t uploadedTextures() const { return m_uploads.size(); }
+
+private:
+    struct Upload;
+    SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target);
+
+    void updateMapping(Size canvas);
+    Upload* uploadFor(const Texture& texture);
+    void releaseUpload(Texture& texture);
+    void releaseAllUploads();
+    void flush();
+    bool drawAxisAligned(Upload* upload, const Quad& q, BlendMode blend);
+    static void onTextureDestroyed(Texture& texture);
+
+    SDL_Renderer* m_renderer;
+    SdlSurfacePtr m_target;  // headless only
+    bool m_present;
+    SDL_Color m_clear{0, 0, 0, 255};
+
+    // canvas -> output pixels
+    Size m_canvas{320, 480};
+    float m_scale = 1.0f;
+    float m_offX = 0.0f;
+    float m_offY = 0.0f;
+    int m_outW = 0;
+    int m_outH = 0;
+
+    // the open batch
+    std::vector<SDL_Vertex> m_vertices;
+    std::vector<int> m_indices;
+    SDL_Texture* m_batchTexture = nullptr;
+    BlendMode m_batchBlend = BlendMode::Alpha;
+
+    std::unordered_map<Texture*, std::unique_ptr<Upload>> m_uploads;
+    SdlFrameStats m_stats;
+    SdlFrameStats m_lastStats;
+    bool m_capturing = false;
+    SdlSurfacePtr m_captured;
+};
+
+}  // namespace engine

@@ -1,0 +1,380 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/assets/Texture.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A texture whose left half has one colour and right half another.
+Texture* makeTexture(int w, int h, SDL_Color left, SDL_Color right) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const SDL_Color c = x < w / 2 ? left : right;
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return new Texture("test.png", w, h, std::move(px));
+}
+
+Texture* makeSolid(int w, int h, SDL_Color c) { return makeTexture(w, h, c, c); }
+
+/// An axis-aligned quad over canvas rectangle (x, y, w, h), whole texture, one colour.
+Quad rectQuad(float x, float y, float w, float h, SDL_Color c = {255, 255, 255, 255}) {
+    Quad q;
+    const float xs[4] = {x, x + w, x, x + w};
+    const float ys[4] = {y, y, y + h, y + h};
+    const float us[4] = {0, 1, 0, 1};
+    const float vs[4] = {1, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) q[i] = {xs[i], ys[i], us[i], vs[i], c.r, c.g, c.b, c.a};
+    return q;
+}
+
+/// The same rectangle turned by `degrees` about its centre.
+Quad rotatedQuad(float x, float y, float w, float h, float degrees,
+                 SDL_Color c = {255, 255, 255, 255}) {
+    Quad q = rectQuad(x, y, w, h, c);
+    const float cx = x + w / 2;
+    const float cy = y + h / 2;
+    const float a = degrees * 3.14159265f / 180.0f;
+    for (Vertex& v : q) {
+        const float dx = v.x - cx;
+        const float dy = v.y - cy;
+        v.x = cx + dx * std::cos(a) + dy * std::sin(a);
+        v.y = cy - dx * std::sin(a) + dy * std::cos(a);
+    }
+    return q;
+}
+
+Rgb pixelAt(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 3;
+    return {p[0], p[1], p[2]};
+}
+
+void expectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+// 480x800 pixels is the runner's default window: canvas 320 x 533.33, scale 1.5.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        renderer = SdlRenderer::createOffscreen(480, 800);
+        ASSERT_TRUE(renderer);
+    }
+    SdlSurfacePtr frame() { return renderer->capture({}); }
+
+    const Size canvas{320.0f, 320.0f * 800.0f / 480.0f};
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+}  // namespace
+
+TEST_F(SdlRendererTest, CanvasIsMappedYUpWithUniformScale) {
+    renderer->beginFrame(canvas);
+    renderer->drawQuad(nullptr, rectQuad(0, 0, 100, 100, {255, 0, 0, 255}), BlendMode::Alpha,
+                       nullptr);
+    renderer->drawQuad(nullptr, rectQuad(220, 433.33f, 100, 100, {0, 0, 255, 255}),
+                       BlendMode::Alpha, nullptr);
+    renderer->endFrame();
+    auto s = frame();
+    ASSERT_TRUE(s);
+    // (0,0)-(100,100) in canvas units is pixels x 0..150, y 650..800 (bottom-left corner).
+    expectNear(pixelAt(s.get(), 5, 795), {255, 0, 0}, 0, "bottom-left inside");
+    expectNear(pixelAt(s.get(), 145, 655), {255, 0, 0}, 0, "bottom-left inner corner");
+    expectNear(pixelAt(s.get(), 155, 795), {0, 0, 0}, 0, "right of it");
+    expectNear(pixelAt(s.get(), 5, 645), {0, 0, 0}, 0, "above it");
+    expectNear(pixelAt(s.get(), 475, 5), {0, 0, 255}, 0, "top-right");
+
+    const Vec2 c = renderer->canvasFromPixels(150, 650);
+    EXPECT_NEAR(c.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(c.y, 100.0f, 1e-2f);
+    const Vec2 p = renderer->pixelsFromCanvas({100, 100});
+    EXPECT_NEAR(p.x, 150.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 650.0f, 1e-2f);
+}
+
+TEST_F(SdlRendererTest, AxisAlignedQuadsAreOneBlitOthersGoThroughGeometry) {
+    Texture* t = makeSolid(16, 16, {200, 100, 50, 255});
+    struct Case {
+        const char* name;
+        Quad quad;
+        int blits, fills, geometry;
+    };
+    Quad mirrored = rectQuad(10, 10, 50, 50);
+    std::swap(mirrored[0].u, mirrored[1].u);  // horizontal flip by negative scale
+    std::swap(mirrored[2].u, mirrored[3].u);
+    Quad twoColours = rectQuad(10, 10, 50, 50);
+    twoColours[3].r = 0;
+    Quad halfTexel = rectQuad(10, 10, 50, 50);
+    halfTexel[1].u = halfTexel[3].u = 0.53f;  // no whole source pixel
+    const Case cases[] = {
+        {"unrotated", rectQuad(10, 10, 50, 50), 1, 0, 0},
+        {"rotated", rotatedQuad(10, 10, 50, 50, 30), 0, 0, 1},
+        {"90 degrees", rotatedQuad(10, 10, 50, 50, 90), 0, 0, 1},  // corners permuted
+        {"mirrored", mirrored, 0, 0, 1},
+        {"vertex colours differ", twoColours, 0, 0, 1},
+        {"fractional source", halfTexel, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        renderer->beginFrame(canvas);
+        renderer->drawQuad(t, c.quad, BlendMode::Alpha, nullptr);
+        renderer->endFrame();
+        const auto& st = renderer->lastFrameStats();
+        EXPECT_EQ(st.blits, c.blits) << c.name;
+        EXPECT_EQ(st.fills, c.fills) << c.name;
+        EXPECT_EQ(st.geometryCalls, c.geometry) << c.name;
+    }
+    renderer->beginFrame(canvas);
+    renderer->drawQuad(nullptr, rectQuad(0, 0, 10, 10, {1, 2, 3, 255}), BlendMode::Alpha, nullptr);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->lastFrameStats().fills, 1);
+    t->release();
+}
+
+TEST_F(SdlRendererTest, BatchesWhileTextureAndBlendStayTheSame) {
+    Texture* a = makeSolid(8, 8, {255, 0, 0, 255});
+    Texture* b = makeSolid(8, 8, {0, 255, 0, 255});
+    auto count = [&](auto submit) {
+        renderer->beginFrame(canvas);
+        submit();
+        renderer->endFrame();
+        return renderer->lastFrameStats().geometryCalls;
+    };
+    EXPECT_EQ(count([&] {
+                  for (int i = 0; i < 10; ++i)
+                      renderer->drawQuad(a, rotatedQuad(i * 20.f, 50, 20, 20, 10), BlendMode::Alpha,
+                                         nullptr);
+              }),
+              1);
+    EXPECT_EQ(count([&] {
+                  for (int i = 0; i < 10; ++i)
+                      renderer->drawQuad(i % 2 ? a : b, rotatedQuad(i * 20.f, 50, 20, 20, 10),
+                                         BlendMode::Alpha, nullptr);
+              }),
+              10);
+    EXPECT_EQ(count([&] {
+                  for (int i = 0; i < 4; ++i)
+                      renderer->drawQuad(a, rotatedQuad(i * 20.f, 50, 20, 20, 10),
+                                         i < 2 ? BlendMode::Alpha : BlendMode::Additive, nullptr);
+              }),
+              2);
+    a->release();
+    b->release();
+}
+
+TEST_F(SdlRendererTest, DrawingOrderHoldsAcrossBatchesAndBlits) {
+    // Rotated red, then an unrotated green blit over it, then rotated blue over both: the
+    // blit must not overtake the open batch, nor the later batch the blit.
+    Texture* red = makeSolid(8, 8, {255, 0, 0, 255});
+    Texture* green = makeSolid(8, 8, {0, 255, 0, 255});
+    Texture* blue = makeSolid(8, 8, {0, 0, 255, 255});
+    renderer->beginFrame(canvas);
+    renderer->drawQuad(red, rotatedQuad(100, 100, 60, 60, 20), BlendMode::Alpha, nullptr);
+    renderer->drawQuad(green, rectQuad(110, 110, 40, 40), BlendMode::Alpha, nullptr);
+    renderer->drawQuad(red, rotatedQuad(200, 100, 60, 60, 20), BlendMode::Alpha, nullptr);
+    renderer->drawQuad(blue, rotatedQuad(120, 120, 20, 20, 45), BlendMode::Alpha, nullptr);
+    renderer->endFrame();
+    auto s = frame();
+    auto at = [&](float x, float y) {
+        Vec2 p = renderer->pixelsFromCanvas({x, y});
+        return pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    expectNear(at(104, 130), {255, 0, 0}, 0, "red edge");
+    expectNear(at(145, 145), {0, 255, 0}, 0, "green over red");
+    expectNear(at(130, 130), {0, 0, 255}, 0, "blue over green");
+    expectNear(at(230, 130), {255, 0, 0}, 0, "second red");
+    red->release();
+    green->release();
+    blue->release();
+}
+
+TEST_F(SdlRendererTest, ColoursModulateAndBlendWithStraightAlpha) {
+    Texture* white = makeSolid(8, 8, {255, 255, 255, 255});
+    Texture* halfRed = makeSolid(8, 8, {255, 0, 0, 128});
+    renderer->setClearColor(0, 0, 255);
+    renderer->beginFrame(canvas);
+    // tint through the blit path and through geometry
+    renderer->drawQuad(white, rectQuad(0, 0, 40, 40, {255, 128, 0, 255}), BlendMode::Alpha,
+                       nullptr);
+    renderer->drawQuad(white, rotatedQuad(100, 0, 40, 40, 30, {255, 128, 0, 255}), BlendMode::Alpha,
+                       nullptr);
+    // straight alpha over the blue clear colour, then vertex alpha
+    renderer->drawQuad(halfRed, rectQuad(0, 100, 40, 40), BlendMode::Alpha, nullptr);
+    renderer->drawQuad(white, rectQuad(100, 100, 40, 40, {255, 255, 255, 64}), BlendMode::Alpha,
+                       nullptr);
+    // additive
+    renderer->drawQuad(halfRed, rectQuad(0, 200, 40, 40), BlendMode::Additive, nullptr);
+    // the blit's tint must not leak into later geometry with the same texture
+    renderer->drawQuad(white, rotatedQuad(200, 200, 40, 40, 30), BlendMode::Alpha, nullptr);
+    renderer->endFrame();
+    auto s = frame();
+    auto at = [&](float x, float y) {
+        Vec2 p = renderer->pixelsFromCanvas({x, y});
+        return pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    expectNear(at(20, 20), {255, 128, 0}, 1, "tinted blit");
+    expectNear(at(120, 20), {255, 128, 0}, 2, "tinted geometry");
+    expectNear(at(20, 120), {128, 0, 127}, 2, "half red over blue");
+    expectNear(at(120, 120), {64, 64, 255}, 2, "quarter white over blue");
+    expectNear(at(20, 220), {128, 0, 255}, 2, "additive half red");
+    expectNear(at(220, 220), {255, 255, 255}, 1, "untinted geometry after tinted blit");
+    white->release();
+    halfRed->release();
+}
+
+TEST_F(SdlRendererTest, MirroredQuadShowsTheTextureFlipped) {
+    Texture* t = makeTexture(16, 16, {255, 0, 0, 255}, {0, 0, 255, 255});
+    Quad q = rectQuad(100, 100, 64, 64);
+    std::swap(q[0].u, q[1].u);
+    std::swap(q[2].u, q[3].u);
+    renderer->beginFrame(canvas);
+    renderer->drawQuad(t, q, BlendMode::Alpha, nullptr);
+    renderer->drawQuad(t, rectQuad(200, 100, 64, 64), BlendMode::Alpha, nullptr);
+    renderer->endFrame();
+    auto s = frame();
+    auto at = [&](float x, float y) {
+        Vec2 p = renderer->pixelsFromCanvas({x, y});
+        return pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    expectNear(at(110, 130), {0, 0, 255}, 0, "mirrored: left shows the right half");
+    expectNear(at(155, 130), {255, 0, 0}, 0, "mirrored: right shows the left half");
+    expectNear(at(210, 130), {255, 0, 0}, 0, "plain: left is left");
+    t->release();
+}
+
+TEST_F(SdlRendererTest, TexturesUploadOnceAndAgainAfterInvalidationOrNewPixels) {
+    Texture* t = makeSolid(8, 8, {255, 0, 0, 255});
+    auto draw = [&] {
+        renderer->beginFrame(canvas);
+        renderer->drawQuad(t, rectQuad(0, 0, 50, 50), BlendMode::Alpha, nullptr);
+        renderer->drawQuad(t, rotatedQuad(100, 0, 50, 50, 10), BlendMode::Alpha, nullptr);
+        renderer->endFrame();
+        return renderer->lastFrameStats().uploads;
+    };
+    EXPECT_EQ(draw(), 1);
+    EXPECT_EQ(draw(), 0);
+    EXPECT_EQ(renderer->uploadedTextures(), 1u);
+
+    renderer->invalidateTextures();  // lost context
+    EXPECT_EQ(renderer->uploadedTextures(), 0u);
+    EXPECT_EQ(t->backendHandle, nullptr);
+    EXPECT_EQ(draw(), 1);
+
+    // the texture cache reloads the file after a lost context: new pixels, new generation
+    std::vector<std::uint8_t> green(8 * 8 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) {
+        green[i + 1] = 255;
+        green[i + 3] = 255;
+    }
+    t->replacePixels(8, 8, green);
+    EXPECT_EQ(draw(), 1);
+    auto s = frame();
+    Vec2 p = renderer->pixelsFromCanvas({25, 25});
+    expectNear(pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y)), {0, 255, 0}, 0,
+               "reloaded pixels");
+
+    t->release();  // dying texture frees its upload
+    EXPECT_EQ(renderer->uploadedTextures(), 0u);
+}
+
+TEST_F(SdlRendererTest, TextureMovesBetweenRenderersAndOutlivesThem) {
+    Texture* t = makeSolid(8, 8, {255, 0, 0, 255});
+    {
+        auto other = SdlRenderer::createOffscreen(64, 64);
+        other->beginFrame({64, 64});
+        other->drawQuad(t, rectQuad(0, 0, 10, 10), BlendMode::Alpha, nullptr);
+        other->endFrame();
+        EXPECT_EQ(other->uploadedTextures(), 1u);
+        renderer->beginFrame(canvas);
+        renderer->drawQuad(t, rectQuad(0, 0, 10, 10), BlendMode::Alpha, nullptr);
+        renderer->endFrame();
+        EXPECT_EQ(other->uploadedTextures(), 0u);
+        EXPECT_EQ(renderer->uploadedTextures(), 1u);
+    }
+    renderer.reset();
+    EXPECT_EQ(t->backendHandle, nullptr);
+    t->release();  // must not touch the dead renderer
+}
+
+TEST_F(SdlRendererTest, EmptyAndInvisibleQuadsDrawNothing) {
+    Texture* empty = new Texture("missing.png", 0, 0, {});
+    Texture* t = makeSolid(8, 8, {255, 0, 0, 255});
+    renderer->beginFrame(canvas);
+    renderer->drawQuad(empty, rectQuad(0, 0, 50, 50), BlendMode::Alpha, nullptr);
+    renderer->drawQuad(t, rectQuad(0, 0, 50, 50, {255, 255, 255, 0}), BlendMode::Alpha, nullptr);
+    renderer->endFrame();
+    const auto& st = renderer->lastFrameStats();
+    EXPECT_EQ(st.quads, 2);
+    EXPECT_EQ(st.blits + st.fills + st.geometryCalls + st.uploads, 0);
+    auto s = frame();
+    expectNear(pixelAt(s.get(), 30, 770), {0, 0, 0}, 0, "nothing drawn");
+    empty->release();
+    t->release();
+}
+
+TEST(SdlRendererLetterbox, ResizedOutputKeepsProportionsAndClipsToTheCanvas) {
+    // A square output for a 320x533 canvas: scale 1.5 from the height, bars left and right.
+    auto r = SdlRenderer::createOffscreen(800, 800);
+    const Size canvas{320.0f, 533.3333f};
+    r->beginFrame(canvas);
+    // a picture overhanging the canvas on the left (full-screen backgrounds do)
+    r->drawQuad(nullptr, rectQuad(-50, 0, 100, 100, {255, 0, 0, 255}), BlendMode::Alpha, nullptr);
+    r->endFrame();
+    auto s = r->capture({});
+    expectNear(pixelAt(s.get(), 165, 795), {255, 0, 0}, 0, "inside the canvas");
+    expectNear(pixelAt(s.get(), 150, 795), {0, 0, 0}, 0, "bar stays clear");
+    const Vec2 c = r->canvasFromPixels(160, 800);
+    EXPECT_NEAR(c.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(c.y, 0.0f, 1e-2f);
+}
+
+TEST(SdlRendererScreenshot, PngHoldsTheFrameAndIsTheSameBytesEveryTime) {
+    const auto dir = std::filesystem::temp_directory_path() / "ft_sdl_screenshot";
+    std::filesystem::create_directories(dir);
+    auto render = [&](const std::filesystem::path& file) {
+        auto r = SdlRenderer::createOffscreen(240, 400);
+        Texture* t = makeTexture(16, 16, {255, 0, 0, 255}, {0, 255, 0, 128});
+        r->beginFrame({320, 533.3333f});
+        r->drawQuad(t, rotatedQuad(50, 50, 100, 100, 33), BlendMode::Alpha, nullptr);
+        r->drawQuad(t, rectQuad(200, 300, 64, 64), BlendMode::Alpha, nullptr);
+        r->endFrame();
+        EXPECT_TRUE(r->saveScreenshot(file, {}));
+        t->release();
+    };
+    render(dir / "a.png");
+    render(dir / "b.png");
+    auto bytes = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_FALSE(bytes(dir / "a.png").empty());
+    EXPECT_EQ(bytes(dir / "a.png"), bytes(dir / "b.png"));
+
+    SdlSurfacePtr loaded(IMG_Load((dir / "a.png").string().c_str()));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->w, 240);
+    EXPECT_EQ(loaded->h, 400);
+    SdlSurfacePtr rgb(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGB24, 0));
+    // canvas (210, 330) -> pixels (157.5, 152.5) with scale 0.75: the blit's red half
+    expectNear(pixelAt(rgb.get(), 157, 152), {255, 0, 0}, 0, "saved pixels");
+    EXPECT_FALSE(SdlRenderer::createOffscreen(8, 8)->saveScreenshot(dir / "no/such/dir.png", {}));
+}
