@@ -20,6 +20,9 @@ Node::Node() = default;
 Node* Node::create() { return createAutoreleased<Node>(); }
 
 Node::~Node() {
+    auto* director = Director::getInstance();
+    director->getScheduler()->removeTarget(this);
+    director->getActionManager()->removeTarget(this);
     // A node dies only once nothing holds it; its children lose their parent link.
     for (Node* child : m_children) {
         child->m_parent = nullptr;

@@ -149,8 +149,9 @@ public:
     /// Arrival counter, kept per child for stable ordering.
     [[nodiscard]] unsigned orderOfArrival() const { return m_orderOfArrival; }
 
-protected:
     Node();
+
+protected:
     void sortChildrenIfNeeded() const;
     void markTransformDirty() { m_transformDirty = true; }
 

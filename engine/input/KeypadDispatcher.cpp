@@ -1,0 +1,46 @@
+#include "engine/input/KeypadDispatcher.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
+    if (delegate && std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {
+        m_delegates.push_back(delegate);
+    }
+}
+
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) { std::erase(m_delegates, delegate); }
+
+template <class F>
+void KeypadDispatcher::dispatch(F f) {
+    // A copy: a handler may remove itself or others. Removed ones are skipped.
+    std::vector<KeypadDelegate*> copy = m_delegates;
+    for (KeypadDelegate* d : copy) {
+        if (std::find(m_delegates.begin(), m_delegates.end(), d) != m_delegates.end()) f(d);
+    }
+}
+
+void KeypadDispatcher::dispatchBack() { dispatch([](KeypadDelegate* d) { d->keyBackClicked(); }); }
+void KeypadDispatcher::dispatchMenu() { dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); }); }
+
+void AccelerometerDispatcher::addDelegate(AccelerometerDelegate* delegate) {
+    if (delegate && std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {
+        m_delegates.push_back(delegate);
+    }
+}
+
+void AccelerometerDispatcher::removeDelegate(AccelerometerDelegate* delegate) {
+    std::erase(m_delegates, delegate);
+}
+
+void AccelerometerDispatcher::dispatch(const Acceleration& sample) {
+    std::vector<AccelerometerDelegate*> copy = m_delegates;
+    for (AccelerometerDelegate* d : copy) {
+        if (std::find(m_delegates.begin(), m_delegates.end(), d) == m_delegates.end()) continue;
+        Acceleration a = sample;
+        d->didAccelerate(&a);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/SpriteFrame.hpp"
+#include "engine/assets/Texture.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Node.hpp"
+
+namespace engine {
+
+/// Shows a rectangle of a texture over its content size, anchored at its centre by
+/// default. A picture that cannot be loaded gives an empty sprite (size 0, draws
+/// nothing), never null.
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    static Sprite* create(const char* file);
+    static Sprite* createWithTexture(Texture* texture);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    static Sprite* createWithSpriteFrameName(const char* name);
+
+    bool init() override;
+    virtual bool initWithFile(const char* file);
+    virtual bool initWithTexture(Texture* texture);
+    virtual bool initWithTexture(Texture* texture, const Rect& rect);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
+
+    /// Changes the texture; the shown rectangle, position and size stay.
+    virtual void setTexture(Texture* texture);
+    [[nodiscard]] Texture* getTexture() const { return m_texture.get(); }
+    /// Shows a rectangle of the texture (pixels, origin top-left); the content size becomes
+    /// the rectangle's size.
+    void setTextureRect(const Rect& rect);
+    [[nodiscard]] const Rect& getTextureRect() const { return m_rect; }
+    /// Shows a frame (its texture and rectangle).
+    virtual void setDisplayFrame(SpriteFrame* frame);
+    [[nodiscard]] SpriteFrame* displayFrame() const;
+    [[nodiscard]] bool isFrameDisplayed(const SpriteFrame* frame) const;
+
+    void setFlipX(bool flip) { m_flipX = flip; }
+    [[nodiscard]] bool isFlipX() const { return m_flipX; }
+    void setFlipY(bool flip) { m_flipY = flip; }
+    [[nodiscard]] bool isFlipY() const { return m_flipY; }
+    void setBlendMode(BlendMode mode) { m_blend = mode; }
+
+    void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    [[nodiscard]] std::string resourceName() const override { return m_resourceName; }
+    void setResourceName(std::string name) { m_resourceName = std::move(name); }
+
+protected:
+    Ref<Texture> m_texture;
+    Rect m_rect;
+    std::string m_resourceName;
+    bool m_flipX = false;
+    bool m_flipY = false;
+    BlendMode m_blend = BlendMode::Alpha;
+};
+
+}  // namespace engine
