@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and starts it in a window. Extra arguments go to the game
+# (see: scripts/play.sh --help).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target fitness-trail
+exec build/release/desktop/fitness-trail "$@"
