@@ -1,0 +1,315 @@
+#include "desktop/DesktopRunner.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "desktop/NodeInspector.hpp"
+#include "desktop/OptionParser.hpp"
+#include "desktop/ScriptParser.hpp"
+#include "desktop/StateDump.hpp"
+#include "engine/assets/FileUtils.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Director.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Platform.hpp"
+#include "engine/platform/sdl/SdlAudioBackend.hpp"
+#include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/storage/KeyValueStore.hpp"
+
+#ifndef FT_RESOURCES_DIR
+#define FT_RESOURCES_DIR ""
+#endif
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::filesystem::path defaultResources() {
+    std::error_code ec;
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "resources";
+        SDL_free(base);
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+    return FT_RESOURCES_DIR;
+}
+
+std::filesystem::path defaultDataDir() {
+    if (char* pref = SDL_GetPrefPath("FitnessTrail", "FitnessTrail")) {
+        std::filesystem::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+    return std::filesystem::current_path();
+}
+
+int platformCode(EmulatedDevice d) {
+    switch (d) {
+        case EmulatedDevice::Android:
+            return engine::kTargetAndroid;
+        case EmulatedDevice::IPhone:
+        case EmulatedDevice::IPhoneRetina:
+            return engine::kTargetIphone;
+        case EmulatedDevice::IPad:
+            return engine::kTargetIpad;
+    }
+    return engine::kTargetAndroid;
+}
+
+}  // namespace
+
+int DesktopRunner::main(int argc, char** argv, GameHooks hooks) {
+    const std::string program =
+        argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "fitness-trail";
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    auto parsed = OptionParser::parse(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+                     OptionParser::usage(program).c_str());
+        return kExitUsage;
+    }
+    if (parsed.options.help) {
+        std::fputs(OptionParser::usage(program).c_str(), stdout);
+        return kExitOk;
+    }
+    std::vector<ScriptCommand> script;
+    if (parsed.options.script) {
+        // The whole script is checked before anything runs.
+        auto s = ScriptParser::parseFile(*parsed.options.script);
+        if (!s.ok()) {
+            std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                         s.message(parsed.options.script->string()).c_str());
+            return kExitUsage;
+        }
+        script = std::move(s.commands);
+    }
+    DesktopRunner runner(std::move(parsed.options), std::move(script), std::move(hooks));
+    return runner.run();
+}
+
+DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> script,
+                             GameHooks hooks)
+    : m_options(std::move(options)), m_script(std::move(script)), m_hooks(std::move(hooks)) {
+    m_scriptName = m_options.script ? m_options.script->string() : "script";
+}
+
+DesktopRunner::~DesktopRunner() { tearDown(); }
+
+bool DesktopRunner::setUp() {
+    std::error_code ec;
+    const auto resources = m_options.resources ? *m_options.resources : defaultResources();
+    engine::FileUtils::shared().setResourceRoot(resources);
+    const auto dataDir = m_options.dataDir ? *m_options.dataDir : defaultDataDir();
+    std::filesystem::create_directories(dataDir, ec);
+    engine::KeyValueStore::setSharedDirectory(dataDir);
+    engine::setTargetPlatform(platformCode(m_options.device));
+    if (m_options.seed && m_hooks.seed) m_hooks.seed(*m_options.seed);
+
+    engine::SdlPlatform::Config config;
+    config.headless = m_options.headless;
+    config.widthPx = m_options.widthPx;
+    config.heightPx = m_options.heightPx;
+    config.fullscreen = m_options.fullscreen;
+    std::string error;
+    m_platform = engine::SdlPlatform::create(config, m_sink, &error);
+    if (!m_platform) {
+        std::fprintf(stderr, "fitness-trail: %s\n", error.c_str());
+        return false;
+    }
+    m_platform->setCallbacks({[this] { enteredBackground(); }, [this] { enteringForeground(); },
+                              [this] { surfaceRecreated(); }});
+
+    auto& audio = engine::AudioEngine::shared();
+    if (m_options.mute) {
+        audio.setMuted(true);  // calls are still logged; no device is opened
+    } else {
+        audio.setBackend(std::make_unique<engine::SdlAudioBackend>(
+            m_options.headless ? engine::SdlAudioBackend::Device::Dummy
+                               : engine::SdlAudioBackend::Device::Default));
+    }
+    engine::Director::getInstance()->setRenderer(&m_platform->renderer());
+    if (m_hooks.installHost) m_hooks.installHost(m_options.headless, [this] { m_quit = true; });
+    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    return true;
+}
+
+void DesktopRunner::tearDown() {
+    if (!m_platform) return;
+    engine::Director::getInstance()->setRenderer(nullptr);
+    // The audio front outlives us; its SDL_mixer backend must not outlive SDL.
+    engine::AudioEngine::shared().setBackend(std::make_unique<engine::SilentAudioBackend>());
+    engine::KeyValueStore::shared().flush();
+    m_platform.reset();
+}
+
+void DesktopRunner::enteredBackground() {
+    if (m_hooks.enteredBackground) {
+        m_hooks.enteredBackground();
+        return;
+    }
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::shared().pauseBackgroundMusic();
+}
+
+void DesktopRunner::enteringForeground() {
+    if (m_hooks.enteringForeground) {
+        m_hooks.enteringForeground();
+        return;
+    }
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::shared().resumeBackgroundMusic();
+}
+
+void DesktopRunner::surfaceRecreated() {
+    // The start-up entry sees the view already attached and only reloads graphics state.
+    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+}
+
+bool DesktopRunner::fail(const ScriptCommand& c, const std::string& why) {
+    std::fprintf(stderr, "fitness-trail: %s:%d: %s\n", m_scriptName.c_str(), c.line, why.c_str());
+    m_exitCode = kExitFailure;
+    m_quit = true;
+    return false;
+}
+
+void DesktopRunner::tapAt(engine::Vec2 p) {
+    m_sink.touch(engine::TouchPhase::Began, 0, p);
+    m_pendingUps.push_back(p);
+}
+
+bool DesktopRunner::execute(const ScriptCommand& c) {
+    using engine::TouchPhase;
+    switch (c.kind) {
+        case Kind::Tap:
+            tapAt({c.x, c.y});
+            return true;
+        case Kind::Down:
+            m_sink.touch(TouchPhase::Began, 0, {c.x, c.y});
+            return true;
+        case Kind::Move:
+            m_sink.touch(TouchPhase::Moved, 0, {c.x, c.y});
+            return true;
+        case Kind::Up:
+            m_sink.touch(TouchPhase::Ended, 0, {c.x, c.y});
+            return true;
+        case Kind::KeyBack:
+            m_sink.keyBack();
+            return true;
+        case Kind::KeyMenu:
+            m_sink.keyMenu();
+            return true;
+        case Kind::Tilt:
+            m_scriptTilt = engine::Tilt{c.x, c.y, c.z};
+            return true;
+        case Kind::Background:
+            enteredBackground();
+            return true;
+        case Kind::Foreground:
+            enteringForeground();
+            return true;
+        case Kind::SurfaceLost:
+            m_platform->recreateSurface();
+            return true;
+        case Kind::TapImage: {
+            const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            const engine::Node* n =
+                scene ? NodeInspector::findShownImage(*scene, c.text, c.index) : nullptr;
+            if (!n) {
+                return fail(c, "tap-image " + c.text + " " + std::to_string(c.index) +
+                                   ": no such image is shown");
+            }
+            const engine::Rect box = n->boundingBoxInWorld();
+            tapAt({box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
+            return true;
+        }
+        case Kind::Screenshot:
+            if (!m_platform->renderer().saveScreenshot(
+                    c.text, [] { engine::Director::getInstance()->drawScene(); })) {
+                return fail(c, "cannot write the screenshot " + c.text);
+            }
+            return true;
+        case Kind::Dump: {
+            StateDump::Inputs in;
+            in.frame = m_frame;
+            in.windowWidthPx = m_platform->renderer().outputWidth();
+            in.windowHeightPx = m_platform->renderer().outputHeight();
+            if (auto* w = m_platform->window()) w->size(in.windowWidthPx, in.windowHeightPx);
+            if (m_hooks.hostLog) in.host = m_hooks.hostLog();
+            auto dump = StateDump::build(in);
+            dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
+            if (!StateDump::write(dump, c.text)) return fail(c, "cannot write the dump " + c.text);
+            return true;
+        }
+        case Kind::Quit:
+            m_quit = true;
+            return false;
+    }
+    return true;
+}
+
+bool DesktopRunner::headlessScriptDone() const {
+    return m_options.headless && !m_options.frames && m_next >= m_script.size() &&
+           m_pendingUps.empty();
+}
+
+bool DesktopRunner::runFrame(bool draw) {
+    if (m_options.frames && m_frame >= *m_options.frames) return false;
+    for (const engine::Vec2& p : m_pendingUps) m_sink.touch(engine::TouchPhase::Ended, 0, p);
+    m_pendingUps.clear();
+    while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
+        if (!execute(m_script[m_next++])) return false;
+    }
+    if (!m_platform->pumpEvents() || m_quit) return false;
+
+    auto* director = engine::Director::getInstance();
+    const double timestamp = static_cast<double>(m_frame) * director->getAnimationInterval();
+    if (m_scriptTilt) {
+        m_sink.acceleration(m_scriptTilt->x, m_scriptTilt->y, m_scriptTilt->z, timestamp);
+    } else if (!m_platform->isHeadless()) {
+        m_platform->input().deliverTilt(timestamp);
+    }
+    engine::Renderer* renderer = director->renderer();
+    if (!draw) director->setRenderer(nullptr);
+    director->mainLoop();
+    if (!draw) director->setRenderer(renderer);
+    ++m_frame;
+    if (m_frame == 1) m_platform->startGameControllers();  // after the first frame is shown
+    return true;
+}
+
+int DesktopRunner::run() {
+    if (!setUp()) {
+        tearDown();
+        return kExitFailure;
+    }
+    if (m_options.headless) {
+        while (!headlessScriptDone() && runFrame(true)) {
+        }
+    } else {
+        using Clock = std::chrono::steady_clock;
+        const auto step = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(engine::Director::getInstance()->getAnimationInterval()));
+        auto due = Clock::now();
+        bool running = true;
+        while (running) {
+            running = runFrame(true);
+            due += step;
+            auto now = Clock::now();
+            // Fell behind (a slow frame): catch up a few steps without drawing, then let
+            // the rest go rather than spiral.
+            for (int k = 0; running && k < 3 && now >= due + step; ++k) {
+                running = runFrame(false);
+                due += step;
+                now = Clock::now();
+            }
+            if (now >= due + step) due = now;
+            if (now < due) std::this_thread::sleep_until(due);
+        }
+    }
+    tearDown();
+    return m_exitCode;
+}

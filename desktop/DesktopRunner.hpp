@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/GameHooks.hpp"
+#include "desktop/RunnerOptions.hpp"
+#include "desktop/ScriptCommand.hpp"
+#include "engine/platform/sdl/DirectorInputSink.hpp"
+#include "engine/platform/sdl/SdlInput.hpp"
+
+namespace engine {
+class SdlPlatform;
+}
+
+/// The desktop runner: sets the engine up on SDL, starts the game through its hooks and
+/// drives the frame loop with a fixed 1/60 s step, headless as fast as possible or in a
+/// window paced to real time, feeding it the script's commands at their frames.
+class DesktopRunner {
+public:
+    /// Exit codes of the process.
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitFailure = 1;  // could not start, or a script command failed
+    static constexpr int kExitUsage = 2;    // bad option or bad script; nothing ran
+
+    /// The whole program: options, script, run. Messages go to stdout/stderr.
+    static int main(int argc, char** argv, GameHooks hooks);
+
+    DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> script, GameHooks hooks);
+    ~DesktopRunner();
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    /// Runs until --frames, quit, the end of a headless script or the window closing.
+    int run();
+    /// Frames run so far.
+    [[nodiscard]] std::uint64_t frame() const { return m_frame; }
+
+private:
+    bool setUp();
+    void tearDown();
+    /// One frame: pending tap releases, the frame's commands, events, tilt, mainLoop.
+    /// False when the run ends before the frame runs.
+    bool runFrame(bool draw);
+    bool execute(const ScriptCommand& c);
+    bool fail(const ScriptCommand& c, const std::string& why);
+    void tapAt(engine::Vec2 p);
+    void enteredBackground();
+    void enteringForeground();
+    void surfaceRecreated();
+    [[nodiscard]] bool headlessScriptDone() const;
+
+    RunnerOptions m_options;
+    std::vector<ScriptCommand> m_script;
+    std::size_t m_next = 0;
+    GameHooks m_hooks;
+    engine::DirectorInputSink m_sink;
+    std::unique_ptr<engine::SdlPlatform> m_platform;
+    std::uint64_t m_frame = 0;
+    std::vector<engine::Vec2> m_pendingUps;
+    std::optional<engine::Tilt> m_scriptTilt;
+    bool m_quit = false;
+    int m_exitCode = kExitOk;
+    std::string m_scriptName;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+/// How the runner reaches whatever it runs: the game library in `fitness-trail`, a small
+/// test scene in the test build. Every hook but `start` may be empty.
+struct GameHooks {
+    /// The start-up entry, with the surface size in pixels. Called once at start and again
+    /// whenever the surface is re-created (the entry tells the two apart).
+    std::function<void(int widthPx, int heightPx)> start;
+    /// Lifecycle; empty ones fall back to stopping/starting the frame loop and pausing/
+    /// resuming the music.
+    std::function<void()> enteredBackground;
+    std::function<void()> enteringForeground;
+    /// --seed: seeds the game's random source before start.
+    std::function<void(std::uint64_t seed)> seed;
+    /// Fills the host-method table before start; `headless` runs answer dialogs
+    /// themselves. `requestQuit` ends the run cleanly after the current frame.
+    std::function<void(bool headless, std::function<void()> requestQuit)> installHost;
+    /// The host-call log for the state dump (a JSON array).
+    std::function<nlohmann::json()> hostLog;
+};

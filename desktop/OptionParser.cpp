@@ -1,0 +1,163 @@
+#include "desktop/OptionParser.hpp"
+
+#include <charconv>
+#include <limits>
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool parseUnsigned(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b)) return false;
+    if (a < 1 || b < 1 || a > kMaxWindowSide || b > kMaxWindowSide) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+bool parseDevice(const std::string& text, EmulatedDevice& out) {
+    for (EmulatedDevice d : {EmulatedDevice::Android, EmulatedDevice::IPhone,
+                             EmulatedDevice::IPhoneRetina, EmulatedDevice::IPad}) {
+        if (text == emulatedDeviceName(d)) {
+            out = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
+    Result r;
+    RunnerOptions& o = r.options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool hasInlineValue = false;
+        if (name.rfind("--", 0) == 0) {
+            const auto eq = name.find('=');
+            if (eq != std::string::npos) {
+                value = name.substr(eq + 1);
+                name = name.substr(0, eq);
+                hasInlineValue = true;
+            }
+        }
+        auto needValue = [&](const char* what) -> bool {
+            if (hasInlineValue) return true;
+            if (i + 1 >= args.size()) {
+                r.error = name + " needs a value (" + what + ")";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (!hasInlineValue) return true;
+            r.error = name + " takes no value";
+            return false;
+        };
+        auto bad = [&](const char* expected) {
+            r.error = name + ": " + expected + ", not '" + value + "'";
+        };
+
+        if (name == "--help" || name == "-h") {
+            if (!noValue()) return r;
+            o.help = true;
+        } else if (name == "--size") {
+            if (!needValue("WxH")) return r;
+            if (!parseSize(value, o.widthPx, o.heightPx)) {
+                bad("expected WxH in pixels, each 1 to 16384");
+                return r;
+            }
+        } else if (name == "--device") {
+            if (!needValue("android, iphone, iphone-retina or ipad")) return r;
+            if (!parseDevice(value, o.device)) {
+                bad("expected android, iphone, iphone-retina or ipad");
+                return r;
+            }
+        } else if (name == "--data-dir" || name == "--resources" || name == "--script") {
+            if (!needValue("a path")) return r;
+            if (value.empty()) {
+                bad("expected a path");
+                return r;
+            }
+            (name == "--data-dir"    ? o.dataDir
+             : name == "--resources" ? o.resources
+                                     : o.script) = std::filesystem::path(value);
+        } else if (name == "--frames") {
+            if (!needValue("a number of frames")) return r;
+            std::uint64_t n = 0;
+            if (!parseUnsigned(value, n) || n == 0) {
+                bad("expected a whole number of frames, at least 1");
+                return r;
+            }
+            o.frames = n;
+        } else if (name == "--seed") {
+            if (!needValue("a number")) return r;
+            std::uint64_t n = 0;
+            if (!parseUnsigned(value, n)) {
+                bad("expected a whole number from 0");
+                return r;
+            }
+            o.seed = n;
+        } else if (name == "--headless" || name == "--fullscreen" || name == "--mute") {
+            if (!noValue()) return r;
+            (name == "--headless"     ? o.headless
+             : name == "--fullscreen" ? o.fullscreen
+                                      : o.mute) = true;
+        } else if (args[i].empty() || args[i][0] != '-') {
+            r.error = "unexpected argument '" + args[i] + "'";
+            return r;
+        } else {
+            r.error = "unknown option '" + args[i] + "'";
+            return r;
+        }
+    }
+    if (o.headless && o.fullscreen) {
+        r.error = "--fullscreen cannot be combined with --headless";
+    } else if (o.headless && !o.frames && !o.script && !o.help) {
+        r.error = "--headless needs --frames N or --script FILE to know when to stop";
+    }
+    return r;
+}
+
+std::string OptionParser::usage(const std::string& program) {
+    return "usage: " + program + R"( [options]
+Plays Fitness Trail in a window, or runs it headless from an input script.
+
+  --help                 show this text
+  --size WxH             window size in pixels (default 480x800)
+  --device NAME          emulated device: android, iphone, iphone-retina, ipad
+                         (default android)
+  --data-dir DIR         where the saved progress lives (default: the user's data
+                         directory)
+  --resources DIR        where the game's pictures and sounds are
+  --headless             no window: draw off-screen, as fast as possible
+  --frames N             stop after N frames
+  --script FILE          input script: one "FRAME COMMAND ARGS" per line
+  --seed N               seed the game's random numbers so a run can be replayed
+  --fullscreen           start in full screen (F11 toggles it)
+  --mute                 no sound
+
+Keys in the window: mouse = touch, Escape = back, F1 = menu, arrow keys, a
+gamepad's left stick or dragging with the right mouse button = tilt, F11 = full
+screen.
+
+Script commands (X Y in design units, origin bottom-left):
+  tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
+  background | foreground | surface-lost | tap-image NAME [N]
+  screenshot PATH.png | dump PATH.json | quit
+)";
+}

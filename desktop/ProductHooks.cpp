@@ -1,0 +1,27 @@
+#include "desktop/ProductHooks.hpp"
+
+#include "desktop/DesktopHost.hpp"
+#include "shell/GameStartup.hpp"
+#include "shell/HostBridge.hpp"
+
+GameHooks productHooks() {
+    GameHooks h;
+    h.start = [](int w, int hgt) { ft_startGame(w, hgt); };
+    h.enteredBackground = [] { ft_enterBackground(); };
+    h.enteringForeground = [] { ft_enterForeground(); };
+    h.installHost = [](bool headless, std::function<void()> quit) {
+        DesktopHost::install(headless, std::move(quit));
+    };
+    h.hostLog = [] {
+        nlohmann::json log = nlohmann::json::array();
+        for (const HostCallRecord& r : HostBridge::callLog()) {
+            log.push_back({{"name", r.name},
+                           {"signature", r.signature},
+                           {"argument", r.argument},
+                           {"frame", r.frame},
+                           {"outcome", hostCallOutcomeName(r.outcome)}});
+        }
+        return log;
+    };
+    return h;
+}

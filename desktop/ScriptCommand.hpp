@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// One line of an input script: at the start of `frame`, before that frame's input is
+/// delivered, do `kind`.
+struct ScriptCommand {
+    enum class Kind : std::uint8_t {
+        Tap,  // down now, up on the next frame
+        Down,
+        Move,
+        Up,
+        KeyBack,
+        KeyMenu,
+        Tilt,  // the accelerometer sample from now on
+        Background,
+        Foreground,
+        SurfaceLost,
+        TapImage,  // tap the centre of the N-th visible node showing `text`
+        Screenshot,
+        Dump,
+        Quit,
+    };
+
+    std::uint64_t frame = 0;
+    int line = 0;  // 1-based, for messages
+    Kind kind = Kind::Quit;
+    float x = 0.0f;  // design units (tap, down, move, up) or g (tilt)
+    float y = 0.0f;
+    float z = 0.0f;
+    std::string text;  // image name or output path
+    int index = 1;     // tap-image: which match, 1 = the first in drawing order
+};

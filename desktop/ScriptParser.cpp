@@ -1,0 +1,182 @@
+#include "desktop/ScriptParser.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+        if (i > start) out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+bool toFloat(std::string_view w, float& out) {
+    const char* end = w.data() + w.size();
+    auto [ptr, ec] = std::from_chars(w.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+template <class T>
+bool toUnsigned(std::string_view w, T& out) {
+    if (w.empty() || w[0] == '-' || w[0] == '+') return false;
+    const char* end = w.data() + w.size();
+    auto [ptr, ec] = std::from_chars(w.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+/// Text after the first `skip` words, trimmed (paths may contain spaces).
+std::string_view restAfter(std::string_view line, int skip) {
+    std::size_t i = 0;
+    for (int k = 0; k < skip; ++k) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t end = line.size();
+    while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+    return line.substr(i, end - i);
+}
+
+struct Shape {
+    const char* name;
+    Kind kind;
+    int numbers;  // how many float arguments
+};
+
+constexpr Shape kShapes[] = {
+    {"tap", Kind::Tap, 2},
+    {"down", Kind::Down, 2},
+    {"move", Kind::Move, 2},
+    {"up", Kind::Up, 2},
+    {"tilt", Kind::Tilt, 3},
+    {"background", Kind::Background, 0},
+    {"foreground", Kind::Foreground, 0},
+    {"surface-lost", Kind::SurfaceLost, 0},
+    {"quit", Kind::Quit, 0},
+};
+
+}  // namespace
+
+std::string ScriptParser::Result::message(const std::string& file) const {
+    if (errorLine > 0) return file + ":" + std::to_string(errorLine) + ": " + error;
+    return file + ": " + error;
+}
+
+ScriptParser::Result ScriptParser::parse(std::string_view text) {
+    Result r;
+    std::uint64_t lastFrame = 0;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    auto fail = [&](std::string why) {
+        r.commands.clear();
+        r.errorLine = lineNo;
+        r.error = std::move(why);
+        return r;
+    };
+    while (pos <= text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        std::string_view line =
+            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const auto w = words(line);
+        if (w.empty() || w[0][0] == '#') continue;
+
+        ScriptCommand c;
+        c.line = lineNo;
+        if (!toUnsigned(w[0], c.frame)) {
+            return fail("expected a frame number first, not '" + std::string(w[0]) + "'");
+        }
+        if (c.frame < lastFrame) {
+            return fail("frame " + std::to_string(c.frame) + " comes after frame " +
+                        std::to_string(lastFrame) + " (frames must not decrease)");
+        }
+        lastFrame = c.frame;
+        if (w.size() < 2) return fail("missing command after the frame number");
+        const std::string cmd(w[1]);
+        const std::size_t args = w.size() - 2;
+        auto arity = [&](std::size_t want, const char* form) -> bool {
+            if (args == want) return true;
+            fail(cmd + " takes " + form +
+                 (args < want ? "; arguments missing" : "; too many arguments"));
+            return false;
+        };
+
+        bool known = false;
+        for (const Shape& s : kShapes) {
+            if (cmd != s.name) continue;
+            known = true;
+            static const char* forms[] = {"no arguments", "", "X Y", "X Y Z"};
+            if (!arity(static_cast<std::size_t>(s.numbers), forms[s.numbers])) return r;
+            float* dst[3] = {&c.x, &c.y, &c.z};
+            for (int k = 0; k < s.numbers; ++k) {
+                if (!toFloat(w[2 + k], *dst[k])) {
+                    return fail(cmd + ": '" + std::string(w[2 + k]) + "' is not a number");
+                }
+            }
+            c.kind = s.kind;
+        }
+        if (known) {
+            // handled above
+        } else if (cmd == "key") {
+            if (!arity(1, "back or menu")) return r;
+            if (w[2] == "back") {
+                c.kind = Kind::KeyBack;
+            } else if (w[2] == "menu") {
+                c.kind = Kind::KeyMenu;
+            } else {
+                return fail("key takes back or menu, not '" + std::string(w[2]) + "'");
+            }
+        } else if (cmd == "tap-image") {
+            if (args < 1 || args > 2) {
+                return fail(std::string("tap-image takes NAME [N]; ") +
+                            (args < 1 ? "arguments missing" : "too many arguments"));
+            }
+            c.kind = Kind::TapImage;
+            c.text = std::string(w[2]);
+            if (args == 2 && (!toUnsigned(w[3], c.index) || c.index < 1)) {
+                return fail("tap-image: N must be a whole number from 1, not '" +
+                            std::string(w[3]) + "'");
+            }
+        } else if (cmd == "screenshot" || cmd == "dump") {
+            c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
+            c.text = std::string(restAfter(line, 2));
+            if (c.text.empty()) return fail(cmd + " takes a file path; arguments missing");
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        r.commands.push_back(std::move(c));
+    }
+    return r;
+}
+
+ScriptParser::Result ScriptParser::parseFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, ec)) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
+        Result r;
+        r.error = "cannot read the script";
+        return r;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) {
+        Result r;
+        r.error = "cannot read the script";
+        return r;
+    }
+    return parse(ss.str());
+}

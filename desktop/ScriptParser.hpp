@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "desktop/ScriptCommand.hpp"
+
+/// Reads input scripts: one command per line, "FRAME COMMAND ARGS"; blank lines and lines
+/// starting with '#' are ignored; frames never decrease. The whole script is checked
+/// before anything runs.
+class ScriptParser {
+public:
+    struct Result {
+        std::vector<ScriptCommand> commands;
+        int errorLine = 0;  // 0 when the script could not be read at all
+        std::string error;  // empty on success
+        [[nodiscard]] bool ok() const { return error.empty(); }
+        /// "FILE:LINE: reason" (or "FILE: reason").
+        [[nodiscard]] std::string message(const std::string& file) const;
+    };
+
+    [[nodiscard]] static Result parse(std::string_view text);
+    [[nodiscard]] static Result parseFile(const std::filesystem::path& file);
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Node;
+}
+
+/// The runner's picture of the game's state as JSON, for tests and debugging:
+/// frame, window, canvas, scenes (the stack, bottom to top, each as its children's class
+/// names), tree (the running scene), store, audio and host logs. Numbers are rounded to
+/// 1/10000 so the text is readable and stable.
+class StateDump {
+public:
+    struct Inputs {
+        std::uint64_t frame = 0;
+        int windowWidthPx = 0;
+        int windowHeightPx = 0;
+        /// The host-call log as the shell records it (an array); null gives [].
+        nlohmann::json host;
+    };
+
+    /// Reads the director, the store and the audio front.
+    [[nodiscard]] static nlohmann::json build(const Inputs& inputs);
+    /// One node and its subtree.
+    [[nodiscard]] static nlohmann::json node(const engine::Node& node);
+    /// build() written to a file (pretty-printed, ends with a newline). False on failure.
+    static bool write(const nlohmann::json& dump, const std::filesystem::path& file);
+};

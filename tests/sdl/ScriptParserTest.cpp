@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "desktop/ScriptParser.hpp"
+
+using Kind = ScriptCommand::Kind;
+
+TEST(ScriptParser, ReadsEveryCommand) {
+    const auto r = ScriptParser::parse(
+        "# a comment\n"
+        "\n"
+        "0 tap 160 266.5\n"
+        "  3\tdown 10 20  \n"
+        "3 move -5 1e2\n"
+        "4 up 10 20\r\n"
+        "5 key back\n"
+        "5 key menu\n"
+        "6 tilt 0.5 -0.25 -0.8\n"
+        "7 background\n"
+        "8 foreground\n"
+        "9 surface-lost\n"
+        "10 tap-image iphone/FTGames/UICommon/next1.png\n"
+        "10 tap-image next1.png 3\n"
+        "11 screenshot out dir/shot one.png\n"
+        "12 dump state.json\n"
+        "   # indented comment\n"
+        "13 quit\n");
+    ASSERT_TRUE(r.ok()) << r.message("s");
+    ASSERT_EQ(r.commands.size(), 15u);
+    const auto& c = r.commands;
+    EXPECT_EQ(c[0].kind, Kind::Tap);
+    EXPECT_EQ(c[0].frame, 0u);
+    EXPECT_EQ(c[0].line, 3);
+    EXPECT_FLOAT_EQ(c[0].x, 160.0f);
+    EXPECT_FLOAT_EQ(c[0].y, 266.5f);
+    EXPECT_EQ(c[1].kind, Kind::Down);
+    EXPECT_EQ(c[1].frame, 3u);
+    EXPECT_EQ(c[2].kind, Kind::Move);
+    EXPECT_FLOAT_EQ(c[2].x, -5.0f);
+    EXPECT_FLOAT_EQ(c[2].y, 100.0f);
+    EXPECT_EQ(c[3].kind, Kind::Up);
+    EXPECT_EQ(c[4].kind, Kind::KeyBack);
+    EXPECT_EQ(c[5].kind, Kind::KeyMenu);
+    EXPECT_EQ(c[6].kind, Kind::Tilt);
+    EXPECT_FLOAT_EQ(c[6].z, -0.8f);
+    EXPECT_EQ(c[7].kind, Kind::Background);
+    EXPECT_EQ(c[8].kind, Kind::Foreground);
+    EXPECT_EQ(c[9].kind, Kind::SurfaceLost);
+    EXPECT_EQ(c[10].kind, Kind::TapImage);
+    EXPECT_EQ(c[10].text, "iphone/FTGames/UICommon/next1.png");
+    EXPECT_EQ(c[10].index, 1);
+    EXPECT_EQ(c[11].index, 3);
+    EXPECT_EQ(c[12].kind, Kind::Screenshot);
+    EXPECT_EQ(c[12].text, "out dir/shot one.png");
+    EXPECT_EQ(c[13].kind, Kind::Dump);
+    EXPECT_EQ(c[13].text, "state.json");
+    EXPECT_EQ(c[14].kind, Kind::Quit);
+    EXPECT_EQ(c[14].line, 18);
+}
+
+TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"0 tap 1 2\nx tap 1 2\n", 2, "frame number"},
+        {"-1 tap 1 2\n", 1, "frame number"},
+        {"5 tap 1 2\n\n4 tap 1 2\n", 3, "must not decrease"},
+        {"1\n", 1, "missing command"},
+        {"1 jump\n", 1, "unknown command 'jump'"},
+        {"1 tap 1\n", 1, "arguments missing"},
+        {"1 tap 1 2 3\n", 1, "too many"},
+        {"1 tap one 2\n", 1, "'one' is not a number"},
+        {"1 tap nan 2\n", 1, "not a number"},
+        {"1 tap inf 2\n", 1, "not a number"},
+        {"1 tilt 1 2\n", 1, "X Y Z"},
+        {"1 key home\n", 1, "'home'"},
+        {"1 key\n", 1, "back or menu"},
+        {"1 quit now\n", 1, "too many"},
+        {"1 tap-image\n", 1, "NAME"},
+        {"1 tap-image a.png 0\n", 1, "from 1"},
+        {"1 tap-image a.png 2 3\n", 1, "too many"},
+        {"1 screenshot\n", 1, "file path"},
+        {"1 dump   \n", 1, "file path"},
+        {"# ok\n1 tap 1 2\n2 tap 1 2\n3 Tap 1 2\n", 4, "unknown command"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ScriptParser::parse(c.script);
+        EXPECT_FALSE(r.ok()) << c.script;
+        EXPECT_EQ(r.errorLine, c.line) << c.script;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.script << " -> " << r.error;
+        EXPECT_TRUE(r.commands.empty()) << c.script;
+        EXPECT_EQ(r.message("s.txt").rfind("s.txt:" + std::to_string(c.line) + ": ", 0), 0u);
+    }
+}
+
+TEST(ScriptParser, FilesAndUnreadableFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / "ft_script_parser";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "ok.txt") << "0 tap 1 2\n1 quit";  // no final newline
+    const auto ok = ScriptParser::parseFile(dir / "ok.txt");
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_EQ(ok.commands.size(), 2u);
+
+    const auto missing = ScriptParser::parseFile(dir / "missing.txt");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.errorLine, 0);
+    EXPECT_EQ(missing.message("missing.txt"), "missing.txt: cannot read the script");
+    EXPECT_FALSE(ScriptParser::parseFile(dir).ok());  // a directory
+    EXPECT_TRUE(ScriptParser::parse("").ok());
+}
