@@ -10,8 +10,9 @@ class Action;
 class Node;
 
 /// Steps every running action once a frame (frame step 3), in the order they were started.
-/// An action started during frame f before this step gets its first step on frame f with
-/// no time elapsed; one started later in the frame gets its first step on frame f + 1 with
+/// An action counts from the frame number current when it was started (f): started during
+/// frame f before this step, its first step comes that frame with no time elapsed; started
+/// later in frame f or between frames f and f + 1, its first step comes on frame f + 1 with
 /// one frame elapsed. Either way an action of n frames' duration finishes on frame f + n.
 /// Actions are retained while they run; targets are not (a node removes its actions when
 /// it dies).
