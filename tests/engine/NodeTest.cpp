@@ -127,8 +127,8 @@ TEST(Node, LayerPositionIsItsLowerLeftCornerWhateverTheAnchor) {
 }
 
 TEST(Node, EnterRunsParentFirstExitRunsChildrenFirst) {
+    std::vector<std::string> log;  // outlives the harness, whose teardown exits the nodes
     test::SceneHarness h;
-    std::vector<std::string> log;
     auto* scene = engine::Scene::create();
     auto* a = new RecordingNode("a", &log);
     auto* b = new RecordingNode("b", &log);
@@ -144,8 +144,8 @@ TEST(Node, EnterRunsParentFirstExitRunsChildrenFirst) {
 }
 
 TEST(Node, ChildAddedToRunningNodeEntersAtOnce) {
+    std::vector<std::string> log;  // outlives the harness, whose teardown exits the nodes
     test::SceneHarness h;
-    std::vector<std::string> log;
     auto* scene = engine::Scene::create();
     h.run(scene);
     auto* a = new RecordingNode("a", &log);
