@@ -8,7 +8,8 @@
 #define FT_HOST_PACKAGE_PATH "org/fitnesstrail/host"
 
 /// Name of the exported native for `method` of host class `cls` under the JNI naming
-/// rule (Java_<package with underscores>_<class>_<method>).
+/// rule (Java_<package with underscores>_<class>_<method>). Class and method names with
+/// an underscore would need JNI's "_1" escape, so the host's names have none.
 #define FT_HOST_JNI(cls, method) Java_org_fitnesstrail_host_##cls##_##method
 
 namespace host_package {

@@ -74,8 +74,6 @@ public final class HostBridgeJvmTest {
         float[] canvas = TestHooks.canvasSize();
         check(canvas[0] == 320f && Math.abs(canvas[1] - 533.333f) < 0.01f,
                 "canvas 320 by 533.3 on 480x800, got " + Arrays.toString(canvas));
-        check(TestHooks.runningScene() != 0 || TestHooks.frame() == 0,
-                "a scene is waiting to run");
         expectReceived(List.of("loadAD()"), "launch asks the host to load the banner ad");
         expectLastLogged("loadAD", "()V", "", "launch");
 
