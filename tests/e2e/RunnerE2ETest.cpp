@@ -1,0 +1,331 @@
+// End-to-end tests of the desktop runner: each test writes a script, runs the runner with
+// the demo scene as a separate process, and checks its exit code, messages, state dump
+// and screenshots.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string readFile(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class RunnerE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / "ft_e2e" / info->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    /// Runs the demo runner in `dir` with the script text and extra options.
+    RunResult run(const std::string& script, const std::string& options = "--headless",
+                  const std::string& dataDir = "data") {
+        std::ofstream(dir / "s.txt") << script;
+        const std::string cmd = "cd '" + dir.string() + "' && '" FT_DEMO_RUNNER "' " + options +
+                                " --resources '" FT_DEMO_RESOURCES "' --data-dir " + dataDir +
+                                " --script s.txt >out.txt 2>err.txt";
+        return finish(std::system(cmd.c_str()));
+    }
+
+    RunResult finish(int status) {
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readFile(dir / "out.txt");
+        r.err = readFile(dir / "err.txt");
+        return r;
+    }
+
+    json dump(const std::string& name) {
+        const std::string text = readFile(dir / name);
+        EXPECT_FALSE(text.empty()) << name << " was not written";
+        return text.empty() ? json() : json::parse(text);
+    }
+
+    /// The first node in the dump's tree with the tag (depth first).
+    static const json* byTag(const json& node, int tag) {
+        if (node.value("tag", -1) == tag) return &node;
+        const auto children = node.find("children");
+        if (children == node.end()) return nullptr;
+        for (const json& c : *children) {
+            if (const json* found = byTag(c, tag)) return found;
+        }
+        return nullptr;
+    }
+
+    fs::path dir;
+};
+
+struct Pixel {
+    int r, g, b;
+};
+
+/// Pixel at canvas point (x, y) of a 480x800 screenshot (scale 1.5, y up).
+Pixel canvasPixel(const fs::path& png, float x, float y) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return {-1, -1, -1};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    const int px = static_cast<int>(x * 1.5f);
+    const int py = static_cast<int>(800.0f - y * 1.5f);
+    const auto* p = static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 3;
+    Pixel out{p[0], p[1], p[2]};
+    SDL_FreeSurface(s);
+    return out;
+}
+
+void expectPixel(Pixel got, Pixel want, const char* what) {
+    EXPECT_NEAR(got.r, want.r, 3) << what;
+    EXPECT_NEAR(got.g, want.g, 3) << what;
+    EXPECT_NEAR(got.b, want.b, 3) << what;
+}
+
+constexpr int kStill = 1, kDraggable = 2, kButton = 3, kTurning = 4;
+
+}  // namespace
+
+TEST_F(RunnerE2E, DumpDescribesWindowCanvasScenesAndTree) {
+    const RunResult r = run("2 dump d.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json d = dump("d.json");
+    EXPECT_EQ(d["frame"], 2);
+    EXPECT_EQ(d["window"], json({{"width", 480}, {"height", 800}}));
+    EXPECT_EQ(d["canvas"]["width"], 320.0);
+    EXPECT_NEAR(d["canvas"]["height"].get<double>(), 533.3333, 1e-4);
+    EXPECT_EQ(d["scenes"], json::parse(R"([["DemoLayer"]])"));
+    EXPECT_EQ(d["tree"]["class"], "Scene");
+    EXPECT_EQ(d["tree"]["children"][0]["class"], "DemoLayer");
+    const json* still = byTag(d["tree"], kStill);
+    ASSERT_TRUE(still);
+    EXPECT_EQ((*still)["class"], "Sprite");
+    EXPECT_EQ((*still)["image"], "demo/red.png");
+    EXPECT_EQ((*still)["position"], json({{"x", 80.0}, {"y", 400.0}}));
+    EXPECT_EQ((*still)["anchor"], json({{"x", 0.5}, {"y", 0.5}}));
+    EXPECT_EQ((*still)["box"],
+              json({{"x", 60.0}, {"y", 380.0}, {"width", 40.0}, {"height", 40.0}}));
+    EXPECT_EQ((*still)["visible"], true);
+    EXPECT_EQ((*still)["opacity"], 255);
+    const json* button = byTag(d["tree"], kButton);
+    ASSERT_TRUE(button);
+    EXPECT_EQ((*button)["class"], "MenuItemImage");
+    EXPECT_EQ((*button)["enabled"], true);
+    EXPECT_EQ((*button)["selected"], false);
+    // the turning sprite has run two frames of 90 degrees per second
+    EXPECT_NEAR((*byTag(d["tree"], kTurning))["rotation"].get<double>(), 3.0, 1e-3);
+    EXPECT_TRUE(d["store"].is_object());
+    EXPECT_EQ(d["audio"][0]["call"], "preloadEffect");
+    EXPECT_EQ(d["audio"][0]["file"], "demo/click.wav");
+    EXPECT_TRUE(d["host"].is_array());
+}
+
+TEST_F(RunnerE2E, TapReachesTheMenuItem) {
+    const RunResult r =
+        run("1 tap 160 266\n"  // on the button
+            "3 tap 20 20\n"    // beside it
+            "5 dump d1.json\n"
+            "5 tap-image button.png\n"
+            "7 tap-image demo/button.png 1\n"
+            "9 dump d2.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json d1 = dump("d1.json");
+    EXPECT_EQ(d1["store"]["DEMO_TAPS"], 1);
+    bool clicked = false;
+    for (const json& e : d1["audio"]) {
+        clicked |= e["call"] == "playEffect" && e["file"] == "demo/click.wav" && e["frame"] == 3;
+    }
+    EXPECT_TRUE(clicked) << "the item fires when the up arrives, on the frame after the down";
+    EXPECT_EQ(dump("d2.json")["store"]["DEMO_TAPS"], 3);
+}
+
+TEST_F(RunnerE2E, DragMovesANode) {
+    const RunResult r =
+        run("1 down 160 100\n"
+            "2 move 200 150\n"
+            "3 move 220 180\n"
+            "4 up 220 180\n"
+            "5 dump d1.json\n"
+            "6 down 10 10\n"  // not on the sprite: not claimed, so the move does nothing
+            "7 move 100 100\n"
+            "8 up 100 100\n"
+            "9 dump d2.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*byTag(dump("d1.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
+    EXPECT_EQ((*byTag(dump("d2.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
+}
+
+TEST_F(RunnerE2E, KeysAndTiltReachTheLayer) {
+    const RunResult r =
+        run("1 key back\n"
+            "2 key back\n"
+            "2 key menu\n"
+            "3 tilt 0.5 0 -0.8\n"
+            "5 dump d.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json d = dump("d.json");
+    EXPECT_EQ(d["store"]["DEMO_BACK"], 2);
+    EXPECT_EQ(d["store"]["DEMO_MENU"], 1);
+    EXPECT_EQ(d["store"]["DEMO_TILT_X"], 50);
+}
+
+TEST_F(RunnerE2E, ScreenshotHasTheSpritesPixels) {
+    const RunResult r = run("2 screenshot s.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    expectPixel(canvasPixel(dir / "s.png", 80, 400), {230, 30, 30}, "still red sprite");
+    expectPixel(canvasPixel(dir / "s.png", 62, 382), {230, 30, 30}, "its lower-left inside");
+    expectPixel(canvasPixel(dir / "s.png", 57, 400), {60, 60, 90}, "left of it: background");
+    expectPixel(canvasPixel(dir / "s.png", 160, 100), {30, 60, 230}, "blue sprite");
+    expectPixel(canvasPixel(dir / "s.png", 160, 266), {40, 200, 40}, "button");
+    expectPixel(canvasPixel(dir / "s.png", 5, 5), {60, 60, 90}, "colour layer");
+}
+
+TEST_F(RunnerE2E, SurfaceLostKeepsTheScene) {
+    const RunResult r =
+        run("1 down 160 100\n"
+            "2 move 100 200\n"
+            "3 up 100 200\n"
+            "4 tap 160 266\n"
+            "6 dump before.json\n"
+            "6 surface-lost\n"
+            "8 dump after.json\n"
+            "8 screenshot after.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json before = dump("before.json");
+    const json after = dump("after.json");
+    EXPECT_EQ(after["scenes"], before["scenes"]);
+    EXPECT_EQ(after["store"]["DEMO_TAPS"], 1);
+    EXPECT_EQ((*byTag(after["tree"], kDraggable))["position"], json({{"x", 100.0}, {"y", 200.0}}));
+    // the textures came back
+    expectPixel(canvasPixel(dir / "after.png", 80, 400), {230, 30, 30}, "still sprite");
+    expectPixel(canvasPixel(dir / "after.png", 100, 200), {30, 60, 230}, "dragged sprite");
+}
+
+TEST_F(RunnerE2E, BackgroundStopsTheFrameLoopUntilForeground) {
+    const RunResult r =
+        run("2 background\n"
+            "10 dump bg.json\n"
+            "10 foreground\n"
+            "15 dump fg.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json bg = dump("bg.json");
+    const json fg = dump("fg.json");
+    EXPECT_EQ(bg["engineFrame"], 2);
+    EXPECT_EQ(fg["engineFrame"], 7);
+    EXPECT_NEAR((*byTag(bg["tree"], kTurning))["rotation"].get<double>(), 3.0, 1e-3);
+    std::string calls;
+    for (const json& e : fg["audio"]) calls += e["call"].get<std::string>() + " ";
+    EXPECT_NE(calls.find("pauseBackgroundMusic resumeBackgroundMusic"), std::string::npos) << calls;
+}
+
+TEST_F(RunnerE2E, BadScriptFailsWithItsLineAndRunsNothing) {
+    const RunResult r =
+        run("1 dump d.json\n"
+            "# fine so far\n"
+            "3 tap 10\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("s.txt:3: tap takes X Y"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "d.json"));
+    EXPECT_FALSE(fs::exists(dir / "data")) << "nothing ran, not even the store";
+
+    const RunResult unordered = run("5 quit\n4 quit\n");
+    EXPECT_EQ(unordered.exitCode, 2);
+    EXPECT_NE(unordered.err.find("s.txt:2:"), std::string::npos) << unordered.err;
+}
+
+TEST_F(RunnerE2E, MissingImageFailsWithItsLine) {
+    const RunResult r =
+        run("1 tap-image button.png\n"
+            "3 tap-image nothing.png\n"
+            "5 dump d.json\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("s.txt:2: tap-image nothing.png"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "d.json"));
+    const RunResult second = run("1 tap-image button.png 2\n");  // only one button is shown
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("s.txt:1:"), std::string::npos) << second.err;
+}
+
+TEST_F(RunnerE2E, BadOptionNamesItAndShowsUsage) {
+    const RunResult r = run("", "--headless --size 12");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--size"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
+    const RunResult help = run("", "--help");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--script FILE"), std::string::npos);
+}
+
+TEST_F(RunnerE2E, FramesLimitStopsTheRun) {
+    const RunResult r = run("3 dump d.json\n50 dump late.json\n", "--headless --frames 10");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "d.json"));
+    EXPECT_FALSE(fs::exists(dir / "late.json"));
+}
+
+TEST_F(RunnerE2E, SameScriptGivesByteIdenticalDumpsAndScreenshots) {
+    const std::string script =
+        "1 tap 160 266\n"
+        "3 down 160 100\n"
+        "4 move 123.4 177.7\n"
+        "5 up 123.4 177.7\n"
+        "6 tilt 0.2 0.1 -0.9\n"
+        "37 screenshot s.png\n"
+        "37 dump d.json\n";
+    for (const char* runDir : {"a", "b"}) {
+        fs::create_directories(dir / runDir);
+        const RunResult r = run(script, "--headless --seed 7", std::string(runDir) + "/data");
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        fs::rename(dir / "s.png", dir / runDir / "s.png");
+        fs::rename(dir / "d.json", dir / runDir / "d.json");
+    }
+    EXPECT_EQ(readFile(dir / "a/d.json"), readFile(dir / "b/d.json"));
+    EXPECT_EQ(readFile(dir / "a/s.png"), readFile(dir / "b/s.png"));
+    EXPECT_FALSE(readFile(dir / "a/s.png").empty());
+    // the turning sprite is mid-turn, so the frame has rotated pixels in it
+    EXPECT_NEAR((*byTag(dump("a/d.json")["tree"], kTurning))["rotation"].get<double>(), 55.5, 1e-3);
+}
+
+TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
+        0) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    }
+    std::ofstream(dir / "s.txt") << "200 dump d.json\n200 screenshot w.png\n201 quit\n";
+    // The button is at canvas (160, 266): window pixel (240, 401) at 480x800.
+    std::ofstream(dir / "click.sh")
+        << "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
+           "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
+           "pid=$!\n"
+           "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           "xdotool mousemove --window \"$wid\" 240 401 click 1\n"
+           "wait $pid\n";
+    const std::string cmd = "cd '" + dir.string() +
+                            "' && timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' sh click.sh";
+    const RunResult r = finish(std::system(cmd.c_str()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json d = dump("d.json");
+    EXPECT_EQ(d["window"], json({{"width", 480}, {"height", 800}}));
+    EXPECT_EQ(d["store"]["DEMO_TAPS"], 1);
+    expectPixel(canvasPixel(dir / "w.png", 80, 400), {230, 30, 30}, "window screenshot");
+}

@@ -1,0 +1,23 @@
+# The runner's own tests: the desktop pieces are unit-tested in sdl_tests; the end-to-end
+# tests drive `fitness-trail-demo` (the runner with a test scene instead of the game)
+# headless from scripts, and once in a window under Xvfb.
+if(TARGET sdl_tests)
+  target_link_libraries(sdl_tests PRIVATE ft_runner)
+endif()
+
+set(FT_E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_executable(fitness-trail-demo ${FT_E2E_DIR}/demo/DemoMain.cpp ${FT_E2E_DIR}/demo/DemoLayer.cpp)
+target_link_libraries(fitness-trail-demo PRIVATE ft_runner ft_engine)
+target_compile_options(fitness-trail-demo PRIVATE ${FT_WARNINGS})
+
+file(GLOB FT_E2E_SOURCES CONFIGURE_DEPENDS ${FT_E2E_DIR}/*.cpp)
+add_executable(e2e_tests ${FT_E2E_SOURCES})
+target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(e2e_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::SDL2
+  GTest::gtest GTest::gtest_main)
+target_compile_options(e2e_tests PRIVATE ${FT_WARNINGS})
+target_compile_definitions(e2e_tests PRIVATE
+  FT_DEMO_RUNNER="$<TARGET_FILE:fitness-trail-demo>"
+  FT_DEMO_RESOURCES="${FT_E2E_DIR}/data")
+add_dependencies(e2e_tests fitness-trail-demo)
+gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
