@@ -66,6 +66,7 @@ void Director::reset() {
     d->m_totalFrames = 0;
     d->m_animating = true;
     d->m_nextFromTransition = false;
+    d->m_viewAttached = false;
     setCurrentFrame(0);
 }
 
