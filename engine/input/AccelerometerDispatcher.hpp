@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/input/KeypadDelegate.hpp"
+
+namespace engine {
+
+/// Delivers accelerometer samples to every registered delegate, in registration order.
+class AccelerometerDispatcher {
+public:
+    void addDelegate(AccelerometerDelegate* delegate);
+    void removeDelegate(AccelerometerDelegate* delegate);
+    void dispatch(const Acceleration& sample);
+    /// Asked for by layers; the platform delivers at most one sample a frame whatever it is.
+    void setAccelerometerInterval(double seconds) { m_interval = seconds; }
+    [[nodiscard]] double interval() const { return m_interval; }
+
+private:
+    std::vector<AccelerometerDelegate*> m_delegates;
+    double m_interval = 1.0 / 60.0;
+};
+
+}  // namespace engine
