@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Sprite.hpp"
+
+/// Where a label's image names come from.
+enum FT_ImageLabelSpriteFileType : int {
+    FT_ImageLabelSpriteFileTypeFile = 0,         // each name is an image file
+    FT_ImageLabelSpriteFileTypeSpriteFrame = 1,  // each name is a loaded sprite frame
+};
+
+/// Where the text sits relative to the label's position. Values above 1 align right.
+enum FT_ImageLabelSpriteTextAlignment : int {
+    FT_ImageLabelSpriteTextAlignmentLeft = 0,
+    FT_ImageLabelSpriteTextAlignmentCenter = 1,
+    FT_ImageLabelSpriteTextAlignmentRight = 2,
+};
+
+/// A text drawn with one picture per character (digits, ".", "s"). The label itself is a
+/// plain node of size zero; its children are the glyphs of the current text in text order.
+class FT_ImageLabelSprite : public engine::Node {
+public:
+    static FT_ImageLabelSprite* node();
+
+    /// Draws `imageName` for the one-character key `text` from the next text on.
+    void mapTextWithImageName(const char* text, const char* imageName);
+    /// Shows `text`: glyph i sits at x = i * (space + its own width) + offset, where the
+    /// offset is 0, -W/2 or -W for the alignment and W is the sum of space + width.
+    void setTextWithSpace(const char* text, float space, FT_ImageLabelSpriteFileType type,
+                          FT_ImageLabelSpriteTextAlignment alignment);
+    /// The same with plain numbers for the type and alignment.
+    void setTextWithSpace(const char* text, float space, int type, int alignment) {
+        setTextWithSpace(text, space, static_cast<FT_ImageLabelSpriteFileType>(type),
+                         static_cast<FT_ImageLabelSpriteTextAlignment>(alignment));
+    }
+
+    /// The glyph sprites of the current text, in text order.
+    [[nodiscard]] const std::vector<engine::Ref<engine::Sprite>>& glyphs() const {
+        return m_glyphs;
+    }
+
+private:
+    /// Points a glyph at its picture; a reused glyph keeps its place among the children.
+    static void showImage(engine::Sprite* glyph, const std::string& name,
+                          FT_ImageLabelSpriteFileType type);
+
+    std::vector<engine::Ref<engine::Sprite>> m_glyphs;
+    // What each glyph shows and how, so that an unchanged glyph costs nothing to rebuild.
+    std::vector<std::string> m_glyphNames;
+    std::vector<FT_ImageLabelSpriteFileType> m_glyphTypes;
+    std::map<std::string, std::string, std::less<>> m_images;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Geometry.hpp"
+
+namespace engine {
+class Layer;
+}
+
+/// The shared kit's screen-adaptation helpers. Where an operation also exists in
+/// FitnessUtil the two give exactly the same result.
+class SHUtilities {
+public:
+    SHUtilities() = delete;
+
+    [[nodiscard]] static bool shouldShowHighRetinaImages();
+
+    [[nodiscard]] static float calculateFitScaleTimes(engine::Size layout);
+    [[nodiscard]] static float calculateFillScaleTimes(engine::Size layout);
+
+    static void scaleLayerToLeftbottom(engine::Layer* layer, engine::Size layout);
+    static void scaleLayerToRightbottom(engine::Layer* layer, engine::Size layout);
+    static void scaleLayerToLeftTop(engine::Layer* layer, engine::Size layout);
+    static void scaleLayerToMiddleBottom(engine::Layer* layer, engine::Size layout);
+
+    [[nodiscard]] static std::string convertIntToString(int value);
+};
