@@ -138,8 +138,8 @@ static void registerRope() {
   const std::string D = "RopeSkipping";
   add(D, "bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
     skyGround(cr, w, h, 250, hex(0x6fcfff), hex(0xd7f4ff), hex(0x8fdc5a), hex(0x55b23c));
-    sun(cr, 50, 150, 20);
-    cloud(cr, 250, 170, 0.8);
+    sun(cr, 262, 196, 18);
+    cloud(cr, 200, 160, 0.8);
     cloud(cr, 120, 120, 0.6);
     tree(cr, 28, 262, 1.0);
     tree(cr, 290, 270, 1.2);

@@ -1,6 +1,6 @@
 // assetgen: draws every picture and synthesises every sound of Fitness Trail.
 //   assetgen [--out DIR] [--contact-sheet PATH] [--contact-filter TEXT]
-//            [--only TEXT] [--no-sound]
+//            [--only TEXT] [--no-sound] [--preview DIR]
 // Output is deterministic: same bytes on every run (fixed fonts, fixed seeds,
 // PNGs without time stamps).
 #include <png.h>
@@ -17,6 +17,7 @@
 #include "pack.hpp"
 
 namespace ag {
+void writePreviews(const std::string& dir, bool (*write)(cairo_surface_t*, const std::string&));
 
 std::vector<Pic>& pics() {
   static std::vector<Pic> v;
@@ -177,7 +178,7 @@ static bool checkFont() {
 }
 
 int main(int argc, char** argv) {
-  std::string out = "resources", contact, contactFilter, only;
+  std::string out = "resources", contact, contactFilter, only, preview;
   bool sound = true;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     else if (a == "--contact-filter") contactFilter = val();
     else if (a == "--only") only = val();
     else if (a == "--no-sound") sound = false;
+    else if (a == "--preview") preview = val();
     else {
       std::cerr << "usage: assetgen [--out DIR] [--contact-sheet PATH] [--contact-filter TEXT] [--only TEXT] [--no-sound]\n";
       return 2;
@@ -200,6 +202,11 @@ int main(int argc, char** argv) {
   }
   if (!checkFont()) return 1;
   registerPictures();
+  if (!preview.empty()) {
+    writePreviews(preview, writePng);
+    std::cout << "previews written to " << preview << "\n";
+    return 0;
+  }
 
   std::vector<Out> outs;
   std::vector<std::pair<std::string, cairo_surface_t*>> sheetItems;
@@ -209,7 +216,8 @@ int main(int argc, char** argv) {
     if (!p.digits.empty()) o.digits = set + ":" + p.digits;
     outs.push_back(o);
     bool want = only.empty() || rel.find(only) != std::string::npos;
-    bool inSheet = !contact.empty() && (contactFilter.empty() || rel.find(contactFilter) != std::string::npos);
+    bool inSheet = !contact.empty() && (contactFilter.empty() || rel.find(contactFilter) != std::string::npos ||
+                                        (contactFilter == "root" && rel.find("FTGames") == std::string::npos));
     if (!want && !inSheet) return;
     cairo_surface_t* s = render(p, scale);
     if (want) {

@@ -1,4 +1,6 @@
 // Title, map, reminder, HUD, overlays, result, success and failed pictures.
+#include <cctype>
+
 #include "common.hpp"
 
 namespace ag {
@@ -355,8 +357,12 @@ static void reminderCard(cairo_t* cr, double w, double h, int id, const std::vec
   text(cr, "How to play", w / 2, 206, hd);
   double y = 234;
   for (const auto& s : lines) {
-    circle(cr, 26, y, 5);
-    fillOnly(cr, c);
+    if (!s.empty() && std::isupper((unsigned char)s[0])) {  // continuation lines carry no bullet
+      circle(cr, 26, y, 5);
+      fillOnly(cr, c);
+    } else {
+      y -= 6;
+    }
     TextStyle t;
     t.size = 15;
     t.fill = hex(0x3a2a20);
@@ -416,17 +422,21 @@ static void registerUiCommon() {
     reminderCard(cr, w, h, 1,
                  {"Tap JUMP when the rope", "comes down to his feet.", "Each rope cleared = 1 point.", "Miss it and he trips!"},
                  [mini](cairo_t* cr) {
+                   // the man in the air over the rope at his feet, as in play (layout scale k)
+                   const double k = 0.62, ox = 100 - 160 * k, oy = 166 + 50 * k;
+                   drawPicAt(cr, "RopeSkipping", "ren2.png", ox + k * (160 - 68), oy - k * (116 + 150), k);
                    cairo_save(cr);
-                   cairo_scale(cr, 0.5, 0.5);
-                   drawRopeFrame(cr, 10);
+                   cairo_translate(cr, ox, oy - 504 * k);
+                   cairo_scale(cr, k / 0.75, k / 0.75);
+                   drawRopeFrame(cr, 17);
                    cairo_restore(cr);
-                   mini(cr, "RopeSkipping", "ren2.png", 60, 100, 0.62);
-                   mini(cr, "RopeSkipping", "jump1.png", 190, 130, 0.75);
-                   tapMark(cr, 190, 120);
+                   mini(cr, "RopeSkipping", "jump1.png", 212, 128, 0.8);
+                   tapMark(cr, 214, 118);
                    TextStyle t;
-                   t.size = 18;
+                   t.size = 30;
                    t.fill = pal::gold;
-                   text(cr, "+1", 190, 40, t);
+                   t.outlineWidth = 3;
+                   text(cr, "+1", 212, 50, t);
                  });
   });
   add(U, "reminder2.png", 300, 360, [mini](cairo_t* cr, double w, double h) {
@@ -740,38 +750,38 @@ static void registerJiFen() {
   GlyphStyle lv;
   lv.fill = pal::white;
   digitSet(J, "LvNum_", 18, 26, lv);
-  add(J, "caloriebar.png", 280, 90, [](cairo_t* cr, double w, double h) {
+  add(J, "caloriebar.png", 280, 46, [](cairo_t* cr, double w, double h) {
     roundRect(cr, 2, 4, w - 4, h - 6, 18);
     fillOnly(cr, hex(0x8a4b10), 0.5);
     roundRect(cr, 2, 2, w - 4, h - 6, 18);
     fillStroke(cr, hex(0xfff6e0), 3, pal::orange);
     // flame icon
-    cairo_move_to(cr, 26, 60);
-    cairo_curve_to(cr, 10, 50, 22, 36, 26, 26);
-    cairo_curve_to(cr, 32, 38, 42, 46, 26, 60);
+    cairo_move_to(cr, 20, 38);
+    cairo_curve_to(cr, 8, 32, 16, 18, 20, 8);
+    cairo_curve_to(cr, 25, 18, 32, 26, 20, 38);
     fillStroke(cr, pal::orange, 1.6);
   });
-  add(J, "calorie.png", 140, 22, word("CALORIES", 19, pal::orange, pal::white));
-  add(J, "tbar.png", 250, 26, [](cairo_t* cr, double w, double h) {
-    roundRect(cr, 1.5, 1.5, w - 3, h - 3, 12);
-    fillStroke(cr, hex(0x6b4a2b), 2.5);
+  add(J, "calorie.png", 120, 16, word("CALORIES", 15, pal::orange, pal::white));
+  add(J, "tbar.png", 230, 14, [](cairo_t* cr, double w, double h) {
+    roundRect(cr, 1, 1, w - 2, h - 2, 6);
+    fillStroke(cr, hex(0x6b4a2b), 2);
   });
-  add(J, "tbar1.png", 244, 20, [](cairo_t* cr, double w, double h) {
-    roundRect(cr, 0, 0, w, h, 10);
+  add(J, "tbar1.png", 224, 9, [](cairo_t* cr, double w, double h) {
+    roundRect(cr, 0, 0, w, h, 4.5);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.85, 0.35);
     cairo_pattern_add_color_stop_rgb(g, 1, 1, 0.45, 0.1);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    roundRect(cr, 4, 2, w - 8, 5, 2.5);
+    roundRect(cr, 3, 1, w - 6, 3, 1.5);
     fillOnly(cr, pal::white, 0.4);
   });
   GlyphStyle cal;
   cal.fill = pal::white;
   cal.outlineFrac = 0.13;
-  digitSet(J, "calorieNum_", 12, 18, cal);
-  add(J, "caloriegang.png", 10, 20, word("/", 20, pal::white, pal::outline));
+  digitSet(J, "calorieNum_", 10, 14, cal);
+  add(J, "caloriegang.png", 8, 14, word("/", 14, pal::white, pal::outline));
   for (int k = 1; k <= 2; ++k)
     add(J, "star" + std::to_string(k) + ".png", 56, 56,
         [k](cairo_t* cr, double w, double h) {
