@@ -52,6 +52,13 @@ void Director::reset() {
     if (d->m_running) {
         d->m_running->onExitTransitionDidStart();
         d->m_running->onExit();
+        // A transition cut short still has its scenes entered; left so, their key and touch
+        // handlers would outlive them.
+        if (auto* t = dynamic_cast<TransitionScene*>(d->m_running.get())) {
+            for (Scene* s : {t->getInScene(), t->getOutScene()}) {
+                if (s && s->isRunning()) s->onExit();
+            }
+        }
     }
     auto stack = std::move(d->m_stack);
     d->m_stack.clear();

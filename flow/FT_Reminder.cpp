@@ -1,0 +1,120 @@
+#include "flow/FT_Reminder.hpp"
+
+#include <string>
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/core/Director.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Menu.hpp"
+#include "engine/scene/MenuItemImage.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "shell/PXAD.hpp"
+#include "toolkit/FT_BgLayer.hpp"
+#include "toolkit/FitnessUtil.hpp"
+#include "toolkit/SHUtilities.hpp"
+
+#if __has_include("games/rope_skipping/FT_RopeSkippingScene.hpp")
+#include "games/rope_skipping/FT_RopeSkippingScene.hpp"
+#define FT_HAS_ROPE_SKIPPING 1
+#endif
+
+namespace {
+
+constexpr const char* kClickSound = "sub_button.wav";
+
+engine::Sprite* uiSprite(const std::string& name) {
+    return engine::Sprite::create(FitnessUtil::getUICommonPath(name.c_str()));
+}
+
+engine::Scene* gameScene(int gameId) {
+    switch (gameId) {
+#ifdef FT_HAS_ROPE_SKIPPING
+        case 1:
+            return FT_RopeSkippingScene::scene();
+#endif
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+engine::Scene* FT_Reminder::scene(int gameId) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(FT_BgLayer::layerWithFile(FitnessUtil::getUICommonPath("bg.png")), 0);
+    FT_Reminder* layer = FT_Reminder::create();
+    scene->addChild(layer->m_contentLayer.get(), 20);
+    layer->m_contentLayer.reset();
+    scene->addChild(layer, 1);
+    layer->m_gameId = gameId;
+    layer->initReminderLayer();
+    return scene;
+}
+
+FT_Reminder* FT_Reminder::create() { return engine::createAutoreleased<FT_Reminder>(); }
+
+bool FT_Reminder::init() {
+    PXAD::showAD(false);
+    if (!FT_BaseLayer::init()) return false;
+    m_layoutSize = engine::Size{320.0f, 480.0f};
+    m_contentLayer = engine::Layer::create();
+    m_content = m_contentLayer.get();
+    SHUtilities::scaleLayerToLeftTop(m_content, m_layoutSize);
+    return true;
+}
+
+void FT_Reminder::initReminderLayer() {
+    const float w = m_layoutSize.width;
+    const float h = m_layoutSize.height;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+
+    engine::Sprite* bar = uiSprite("bar.png");
+    const engine::Size barSize = bar->getContentSize();
+    bar->setPosition(0.5f * w, h - 0.5f * barSize.height);
+    // Stretched to the window so the header reads as one band on any screen width.
+    if (barSize.width > 0.0f) bar->setScaleX(win.width / barSize.width);
+    m_content->addChild(bar, 0);
+
+    engine::Sprite* name = uiSprite("name" + std::to_string(m_gameId) + ".png");
+    name->setPosition(0.5f * w, h - 0.5f * name->getContentSize().height);
+    m_content->addChild(name, 0);
+
+    engine::Sprite* howTo = uiSprite("reminder" + std::to_string(m_gameId) + ".png");
+    howTo->setPosition(0.5f * w, 0.5f * h);
+    m_content->addChild(howTo, 0);
+
+    const std::string back1 = FitnessUtil::getUICommonPath("back1.png");
+    const std::string back2 = FitnessUtil::getUICommonPath("back2.png");
+    engine::MenuItemImage* back = engine::MenuItemImage::create(
+        back1.c_str(), back2.c_str(), this, menu_selector(FT_Reminder::closeLayer));
+    const engine::Size backSize = back->getContentSize();
+    back->setPosition(0.5f * backSize.width, h - 0.4f * backSize.height);
+
+    const std::string next1 = FitnessUtil::getUICommonPath("next1.png");
+    engine::MenuItemImage* next = engine::MenuItemImage::create(
+        next1.c_str(), next1.c_str(), this, menu_selector(FT_Reminder::closeReminder));
+    next->setPosition(w - 0.5f * backSize.width, back->getPositionY());
+
+    engine::Menu* menu = engine::Menu::create(back, next);
+    menu->setPosition(0, 0);
+    m_content->addChild(menu, 0);
+}
+
+void FT_Reminder::closeLayer(engine::Object*) { engine::Director::getInstance()->popScene(); }
+
+void FT_Reminder::closeReminder(engine::Object* sender) {
+    if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);
+    engine::AudioEngine::shared().playEffect(kClickSound);
+    scheduleOnce(schedule_selector(FT_Reminder::closeScene), kStartDelaySeconds);
+}
+
+void FT_Reminder::closeScene(float) {
+    engine::Scene* game = gameScene(m_gameId);
+    if (!game) {
+        engine::log("FT_Reminder: no scene for game id %d yet", m_gameId);
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(game);
+}
