@@ -704,6 +704,7 @@ static void registerYoga() {
     double oy = headYc + 116 * s;  // where his feet would be standing normally
     Pose p;
     p.drawFace = false;
+    p.tuft = false;
     double pivotX = (0.43 * w - ox) / s;
     p.lFoot = {pivotX, (h - oy) / s + 1};
     p.lKnee = {pivotX - 4, -6};

@@ -134,7 +134,7 @@ void drawMouth(cairo_t* cr, double cx, double cy, double s, Mouth m) {
 }
 
 // Head without eyes/brows/mouth (those are drawn by the caller or by drawFace).
-static void headBase(cairo_t* cr, double cx, double cy, double s) {
+static void headBase(cairo_t* cr, double cx, double cy, double s, bool tuft = true) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, s, s);
@@ -147,11 +147,13 @@ static void headBase(cairo_t* cr, double cx, double cy, double s) {
   ellipse(cr, 0, 0, 30, 29);
   fillStroke(cr, pal::skin, 2.2);
   // hair tuft
+  if (tuft) {
   cairo_move_to(cr, -8, -27);
   cairo_curve_to(cr, -10, -40, 2, -40, 0, -29);
   cairo_curve_to(cr, 3, -41, 14, -37, 8, -27);
   cairo_close_path(cr);
   fillStroke(cr, pal::hair, 1.8);
+  }
   // sweat band
   cairo_save(cr);
   ellipse(cr, 0, 0, 30, 29);
@@ -292,7 +294,7 @@ void drawFatMan(cairo_t* cr, const Pose& p) {
     ellipse(cr, 0, -52, 1.6, 2);
     fillOnly(cr, darker(pal::shirt, 0.4));
     if (p.drawHead) {
-      headBase(cr, kHead.x, kHead.y + p.headDy, 1);
+      headBase(cr, kHead.x, kHead.y + p.headDy, 1, p.tuft);
       if (p.drawFace) {
         double hy = kHead.y + p.headDy;
         drawEye(cr, -11, hy - 2, 1, p.eyes, -1, p.pupilDx, p.pupilDy);

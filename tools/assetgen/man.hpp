@@ -34,6 +34,7 @@ struct Pose {
   double headDy = 0;        // head bob
   bool handsFist = false;
   bool armsBehind = false;  // draw arms before body
+  bool tuft = true;         // the hair tuft on top of his head
 };
 
 inline const P2 kHead{0, -116};
