@@ -63,8 +63,9 @@ void TouchDispatcher::touchBegan(Touch* touch) {
         if (m_handlers[i].dead) continue;
         TouchDelegate* d = m_handlers[i].delegate;
         if (d->ccTouchBegan(touch, nullptr)) {
-            if (m_handlers[i].dead) continue;  // removed itself while claiming
-            m_handlers[i].claimed.push_back(touch);
+            // A handler that removed itself while claiming (a pop-up dismissed by the
+            // touch) gets no more of the touch, but its claim still hides it from the rest.
+            if (!m_handlers[i].dead) m_handlers[i].claimed.push_back(touch);
             if (m_handlers[i].swallows) break;
         }
     }
