@@ -66,15 +66,19 @@ bool FT_Reminder::init() {
 }
 
 void FT_Reminder::initReminderLayer() {
-    const float w = m_layoutSize.width;
     const float h = m_layoutSize.height;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
+    // Horizontal positions follow the window as the content layer sees it. On screens of
+    // 2:3 and taller that is the 320-unit layout itself; on wider ones the layer shrinks
+    // and hangs from the left, and a fixed 320 would end the header band short of the right
+    // edge, leave the next button off its corner and the page off centre.
+    const float scale = m_content->getScale();
+    const float w = scale > 0.0f ? win.width / scale : m_layoutSize.width;
 
     engine::Sprite* bar = uiSprite("bar.png");
     const engine::Size barSize = bar->getContentSize();
     bar->setPosition(0.5f * w, h - 0.5f * barSize.height);
-    // Stretched to the window so the header reads as one band on any screen width.
-    if (barSize.width > 0.0f) bar->setScaleX(win.width / barSize.width);
+    if (barSize.width > 0.0f) bar->setScaleX(w / barSize.width);
     m_content->addChild(bar, 0);
 
     engine::Sprite* name = uiSprite("name" + std::to_string(m_gameId) + ".png");

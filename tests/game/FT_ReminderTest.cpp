@@ -59,31 +59,33 @@ struct ScreenCase {
 
 class ReminderLayout : public ::testing::TestWithParam<ScreenCase> {};
 
-// Everything hangs from the top edge; the instructions sit 240 layout units below it.
+// Everything hangs from the top edge; the instructions sit 240 layout units below it. The
+// header spans the window and the buttons take its corners on every screen shape.
 TEST_P(ReminderLayout, HeaderAndButtonsAtTheTopInstructionsBelow) {
     const ScreenCase& c = GetParam();
     SceneHarness h(c.widthPx, c.heightPx);
     Stacked s = pushReminder(h, 4);
     const float top = h.canvas().height;
-    const float f = c.fit;
+    const float right = h.canvas().width;
 
     const engine::Rect bar = boxOf(s.reminder, "bar.png");
     EXPECT_NEAR(bar.maxY(), top, 0.01f);
-    EXPECT_NEAR(bar.size.width, 320.0f * f, 0.01f);
+    EXPECT_NEAR(bar.minX(), 0.0f, 0.01f);
+    EXPECT_NEAR(bar.maxX(), right, 0.01f);
     const engine::Rect plate = boxOf(s.reminder, "name4.png");
     EXPECT_NEAR(plate.maxY(), top, 0.01f);
-    EXPECT_NEAR(midX(plate), midX(bar), 0.01f);
+    EXPECT_NEAR(midX(plate), 0.5f * right, 0.01f);
 
     const engine::Rect howTo = boxOf(s.reminder, "reminder4.png");
-    EXPECT_NEAR(midX(howTo), 160.0f * f, 0.01f);
-    EXPECT_NEAR(midY(howTo), top - 240.0f * f, 0.01f);
+    EXPECT_NEAR(midX(howTo), 0.5f * right, 0.01f);
+    EXPECT_NEAR(midY(howTo), top - 240.0f * c.fit, 0.01f);
 
     const engine::Rect back = boxOf(s.reminder, "back1.png");
     const engine::Rect next = boxOf(s.reminder, "next1.png");
     EXPECT_NEAR(back.minX(), 0.0f, 0.01f);
     EXPECT_NEAR(midY(back), top - 0.4f * back.size.height, 0.01f);
     EXPECT_NEAR(midY(next), midY(back), 0.01f);
-    EXPECT_NEAR(midX(next), 320.0f * f - 0.5f * back.size.width, 0.01f);
+    EXPECT_NEAR(midX(next), right - 0.5f * back.size.width, 0.01f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ReminderLayout,
