@@ -378,3 +378,44 @@ TEST(SdlRendererScreenshot, PngHoldsTheFrameAndIsTheSameBytesEveryTime) {
     expectNear(pixelAt(rgb.get(), 157, 152), {255, 0, 0}, 0, "saved pixels");
     EXPECT_FALSE(SdlRenderer::createOffscreen(8, 8)->saveScreenshot(dir / "no/such/dir.png", {}));
 }
+
+TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
+    // 16x16 texels shown 24x24 pixels at scale 1.5: SDL would stretch (and allocate) on
+    // every blit, so the second blit at that size makes a pre-scaled copy.
+    Texture* t = makeSolid(16, 16, {255, 0, 0, 255});
+    auto frameWith = [&](float size, SDL_Color tint = {255, 255, 255, 255}) {
+        renderer->beginFrame(canvas);
+        renderer->drawQuad(t, rectQuad(20, 20, size, size, tint), BlendMode::Alpha, nullptr);
+        renderer->endFrame();
+        return renderer->lastFrameStats();
+    };
+    EXPECT_EQ(frameWith(16).scaledCopies, 0);
+    EXPECT_EQ(frameWith(16).scaledCopies, 1);
+    // translucent blits get their own copy, so SDL's blitter never switches modes
+    EXPECT_EQ(frameWith(16, {255, 255, 255, 128}).scaledCopies, 0);
+    EXPECT_EQ(frameWith(16, {255, 255, 255, 128}).scaledCopies, 1);
+    EXPECT_EQ(renderer->scaledCopies(), 2u);
+    auto at = [&](float x, float y) {
+        auto s = frame();
+        Vec2 p = renderer->pixelsFromCanvas({x, y});
+        return pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    expectNear(at(28, 28), {128, 0, 0}, 2, "half-alpha red from the copy");
+
+    // new pixels (a reload) must not show the old copy
+    std::vector<std::uint8_t> green(16 * 16 * 4);
+    for (std::size_t i = 0; i < green.size(); i += 4) green[i + 1] = green[i + 3] = 255;
+    t->replacePixels(16, 16, green);
+    frameWith(16);
+    expectNear(at(28, 28), {0, 255, 0}, 0, "reloaded pixels");
+    frameWith(16);
+    expectNear(at(28, 28), {0, 255, 0}, 0, "reloaded pixels from a new copy");
+
+    // a size that changes every frame never gets a copy
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frameWith(20.0f + static_cast<float>(i) * 2).scaledCopies, 0);
+    // unused copies go after a while
+    for (int i = 0; i < 200; ++i) frameWith(10.0f + static_cast<float>(i));
+    EXPECT_EQ(renderer->scaledCopies(), 0u);
+    t->release();
+}

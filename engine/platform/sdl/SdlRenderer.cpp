@@ -89,6 +89,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
     m_vertices.reserve(4096);
     m_indices.reserve(6144);
     Texture::onDestroy = &SdlRenderer::onTextureDestroyed;
+    SDL_RendererInfo info{};
+    m_software =
+        SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_scaled.reserve(512);
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     updateMapping(m_canvas);
 }
@@ -121,6 +125,8 @@ Vec2 SdlRenderer::pixelsFromCanvas(Vec2 c) const {
 }
 
 void SdlRenderer::beginFrame(Size canvas) {
+    ++m_frameNumber;
+    if (m_frameNumber % 60 == 0) dropStaleScaledCopies();
     updateMapping(canvas);
     m_stats = {};
     m_vertices.clear();
@@ -179,6 +185,7 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
         m_uploads[&texture] = std::move(owned);
         texture.backendHandle = up;
     }
+    dropScaledCopies(up);  // made from the old pixels
     // ARGB8888 is the software renderer's native format, so blits need no conversion.
     std::vector<std::uint8_t> argb(rgba.size());
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
@@ -193,6 +200,7 @@ void SdlRenderer::releaseUpload(Texture& texture) {
     auto it = m_uploads.find(&texture);
     if (it != m_uploads.end()) {
         if (it->second->texture == m_batchTexture) flush();
+        dropScaledCopies(it->second.get());
         SDL_DestroyTexture(it->second->texture);
         m_uploads.erase(it);
     }
@@ -202,6 +210,7 @@ void SdlRenderer::releaseUpload(Texture& texture) {
 
 void SdlRenderer::releaseAllUploads() {
     flush();
+    dropScaledCopies(nullptr);
     for (auto& [texture, up] : m_uploads) {
         SDL_DestroyTexture(up->texture);
         texture->backendHandle = nullptr;
@@ -215,6 +224,79 @@ void SdlRenderer::onTextureDestroyed(Texture& texture) {
 }
 
 void SdlRenderer::invalidateTextures() { releaseAllUploads(); }
+
+std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.upload);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.tinted ? 1 : 0, k.translucent ? 1 : 0}) {
+        h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    }
+    return h;
+}
+
+std::size_t SdlRenderer::scaledCopies() const {
+    std::size_t n = 0;
+    for (const auto& [key, copy] : m_scaled) n += copy.texture != nullptr;
+    return n;
+}
+
+void SdlRenderer::dropScaledCopies(const Upload* up) {
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (up == nullptr || it->first.upload == up) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::dropStaleScaledCopies() {
+    constexpr std::uint64_t kKeepFrames = 120;
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        if (it->second.lastFrame + kKeepFrames < m_frameNumber) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SdlRenderer::ScaledCopy* SdlRenderer::scaledCopyFor(const Texture& texture, Upload* up,
+                                                    const SDL_Rect& src, int dw, int dh,
+                                                    SDL_Color mod) {
+    const ScaledKey key{up,          src.x, src.y, src.w,
+                        src.h,       dw,    dh,    mod.r != 255 || mod.g != 255 || mod.b != 255,
+                        mod.a != 255};
+    auto [it, fresh] = m_scaled.try_emplace(key);
+    ScaledCopy& copy = it->second;
+    // A second sighting within a second earns a copy; a size that keeps changing (a
+    // zoom) never repeats and is not worth one.
+    const bool seenRecently = !fresh && copy.lastFrame + 60 >= m_frameNumber;
+    copy.lastFrame = m_frameNumber;
+    if (copy.texture) return &copy;
+    if (!seenRecently) return nullptr;
+
+    // Stretch in RGBA straight from the decoded pixels, then upload in the native format.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(texture.pixels().data()), up->width, up->height, 32,
+        up->width * 4, SDL_PIXELFORMAT_RGBA32);
+    SdlSurfacePtr fromOwned(from);
+    SdlSurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_Rect srcRect = src;
+    if (!from || !to || SDL_SoftStretchLinear(from, &srcRect, to.get(), nullptr) != 0) {
+        return nullptr;
+    }
+    SdlSurfacePtr argb(SDL_ConvertSurfaceFormat(to.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_Texture* t = argb ? SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STATIC, dw, dh)
+                          : nullptr;
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    copy.texture = t;
+    return &copy;
+}
 
 void SdlRenderer::flush() {
     if (m_indices.empty()) return;
@@ -231,7 +313,8 @@ void SdlRenderer::flush() {
     m_indices.clear();
 }
 
-bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend) {
+bool SdlRenderer::drawAxisAligned(const Texture* texture, Upload* up, const Quad& q,
+                                  BlendMode blend) {
     const Vertex& bl = q[0];
     const Vertex& br = q[1];
     const Vertex& tl = q[2];
@@ -261,12 +344,37 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend) {
     flush();
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     const SDL_Color c{bl.r, bl.g, bl.b, bl.a};
+    const SDL_BlendMode mode = toSdl(blend);
+    if (m_software && (std::fabs(dst.w - static_cast<float>(src.w)) > 0.01f ||
+                       std::fabs(dst.h - static_cast<float>(src.h)) > 0.01f)) {
+        const int dw = static_cast<int>(std::lround(dst.w));
+        const int dh = static_cast<int>(std::lround(dst.h));
+        if (dw > 0 && dh > 0 && std::fabs(dst.w - static_cast<float>(dw)) < 0.01f &&
+            std::fabs(dst.h - static_cast<float>(dh)) < 0.01f) {
+            if (ScaledCopy* copy = scaledCopyFor(*texture, up, src, dw, dh, c)) {
+                if (c.r != copy->mod.r || c.g != copy->mod.g || c.b != copy->mod.b) {
+                    SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
+                }
+                if (c.a != copy->mod.a) SDL_SetTextureAlphaMod(copy->texture, c.a);
+                copy->mod = c;
+                if (mode != copy->blend) {
+                    SDL_SetTextureBlendMode(copy->texture, mode);
+                    copy->blend = mode;
+                }
+                const SDL_Rect whole{0, 0, dw, dh};
+                const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
+                SDL_RenderCopyF(m_renderer, copy->texture, &whole, &at);
+                ++m_stats.blits;
+                ++m_stats.scaledCopies;
+                return true;
+            }
+        }
+    }
     if (c.r != up->mod.r || c.g != up->mod.g || c.b != up->mod.b) {
         SDL_SetTextureColorMod(up->texture, c.r, c.g, c.b);
     }
     if (c.a != up->mod.a) SDL_SetTextureAlphaMod(up->texture, c.a);
     up->mod = c;
-    const SDL_BlendMode mode = toSdl(blend);
     if (mode != up->blend) {
         SDL_SetTextureBlendMode(up->texture, mode);
         up->blend = mode;
@@ -285,7 +393,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
         up = uploadFor(*texture);
         if (!up) return;  // an empty picture draws nothing
     }
-    if (isAxisAligned(q) && drawAxisAligned(up, q, blend)) return;
+    if (isAxisAligned(q) && drawAxisAligned(texture, up, q, blend)) return;
 
     SDL_Texture* sdlTexture = up ? up->texture : nullptr;
     if (!m_indices.empty() && (sdlTexture != m_batchTexture || blend != m_batchBlend)) flush();

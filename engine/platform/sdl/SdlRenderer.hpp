@@ -18,6 +18,7 @@ struct SdlFrameStats {
     int quads = 0;          // quads submitted
     int geometryCalls = 0;  // SDL_RenderGeometry calls (one per batch)
     int blits = 0;          // axis-aligned textured quads drawn with one SDL_RenderCopyF
+    int scaledCopies = 0;   // of those, blits from a pre-scaled copy (software renderer)
     int fills = 0;          // axis-aligned solid quads drawn with one SDL_RenderFillRectF
     int uploads = 0;        // textures (re)uploaded
 };
@@ -39,6 +40,13 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 ///
 /// Textures are uploaded lazily from Texture::pixels() on first use and again whenever the
 /// texture's generation changes or after invalidateTextures().
+///
+/// SDL's software renderer allocates a temporary surface for every linearly filtered blit
+/// that changes size (all of them at window scales other than 1). So on the software
+/// renderer a rectangle of a texture that is blitted at the same pixel size twice within
+/// a second gets a copy pre-scaled with linear filtering, and is blitted 1:1 from then on: no
+/// allocation per frame, and the cheapest blit SDL has. Copies unused for two seconds of frames are
+/// dropped.
 class SdlRenderer final : public Renderer {
 public:
     /// Window mode: the accelerated renderer (vsync when asked), falling back to SDL's
@@ -84,9 +92,29 @@ public:
     [[nodiscard]] int outputHeight() const { return m_outH; }
     /// Number of textures currently uploaded.
     [[nodiscard]] std::size_t uploadedTextures() const { return m_uploads.size(); }
+    /// Pre-scaled copies currently kept (software renderer).
+    [[nodiscard]] std::size_t scaledCopies() const;
 
 private:
     struct Upload;
+    struct ScaledKey {
+        const Upload* upload;
+        int sx, sy, sw, sh;  // source rectangle in texture pixels
+        int dw, dh;          // size on the output
+        // Separate copies for plain and modulated blits: SDL rebuilds (and allocates) a
+        // surface's blitter whenever modulation switches on or off.
+        bool tinted, translucent;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;  // owned; null until seen twice within a second
+        std::uint64_t lastFrame = 0;
+        SDL_Color mod{255, 255, 255, 255};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    };
     SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target);
 
     void updateMapping(Size canvas);
@@ -94,7 +122,12 @@ private:
     void releaseUpload(Texture& texture);
     void releaseAllUploads();
     void flush();
-    bool drawAxisAligned(Upload* upload, const Quad& q, BlendMode blend);
+    bool drawAxisAligned(const Texture* texture, Upload* upload, const Quad& q, BlendMode blend);
+    /// The pre-scaled copy to blit instead of scaling `src` to `dw` x `dh`, or null.
+    ScaledCopy* scaledCopyFor(const Texture& texture, Upload* up, const SDL_Rect& src, int dw,
+                              int dh, SDL_Color mod);
+    void dropScaledCopies(const Upload* up);  // null: all
+    void dropStaleScaledCopies();
     static void onTextureDestroyed(Texture& texture);
 
     SDL_Renderer* m_renderer;
@@ -117,6 +150,9 @@ private:
     BlendMode m_batchBlend = BlendMode::Alpha;
 
     std::unordered_map<Texture*, std::unique_ptr<Upload>> m_uploads;
+    bool m_software = false;
+    std::uint64_t m_frameNumber = 0;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
     SdlFrameStats m_stats;
     SdlFrameStats m_lastStats;
     bool m_capturing = false;
