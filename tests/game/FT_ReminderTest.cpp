@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.hpp"
 #include "engine/scene/Menu.hpp"
 #include "engine/scene/MenuItemImage.hpp"
 #include "engine/scene/Scene.hpp"
@@ -121,12 +123,26 @@ TEST(Reminder, BackPopsToTheSceneBelowWithoutSound) {
     EXPECT_EQ(calls, std::vector<std::string>{"showAD(false)"});
 }
 
-// A page built for an id that has no game leaves the player on it, back still working.
-TEST(Reminder, NextForAnIdWithoutAGameStaysOnThePage) {
+// A page built for an id that has no game leaves the player on it, back still working. The
+// attempt to start is logged, which shows when it happens: once, half a second after the
+// first tap, however often next is tapped.
+TEST(Reminder, NextForAnIdWithoutAGameTriesOnceAndStaysOnThePage) {
     SceneHarness h(480, 800);
     Stacked s = pushReminder(h, 9);
+    std::vector<std::uint64_t> attempts;
+    auto previous = engine::setLogSink([&](const std::string& line) {
+        if (line.find("game id 9") != std::string::npos) {
+            attempts.push_back(h.director()->getTotalFrames());
+        }
+    });
+    h.tapImage("next1.png");
+    const std::uint64_t released = h.director()->getTotalFrames();
+    h.step(9);
     h.tapImage("next1.png");
     h.step(60);
+    engine::setLogSink(previous);
+
+    EXPECT_EQ(attempts, std::vector<std::uint64_t>{released + 30});
     EXPECT_EQ(h.running(), s.reminder);
     EXPECT_EQ(clickSounds(h), 1);
     h.tapImage("back1.png");
