@@ -130,9 +130,9 @@ TEST(FT_PopLayerTest, WhoGetsATapWhileThePopLayerIsUp) {
 TEST(FT_PopLayerTest, SelfDismissingLayerEatsTheFirstTouchAndGoes) {
     test::SceneHarness h(480, 800);
     RoundScene r(h);
-    engine::Sprite* shade = box(10, 10);
-    r.overlay->getParent()->addChild(shade, 5);
-    r.pop->setBackgroundSprite(shade);
+    engine::Ref<engine::Sprite> shade(box(10, 10));  // the pop layer does not keep it
+    r.overlay->getParent()->addChild(shade.get(), 5);
+    r.pop->setBackgroundSprite(shade.get());
     h.tap(kHudButton.x, kHudButton.y);
     EXPECT_EQ(r.hudPresses, 0);
     EXPECT_EQ(r.play->touches, 0);
