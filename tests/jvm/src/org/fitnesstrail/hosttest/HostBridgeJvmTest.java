@@ -74,8 +74,10 @@ public final class HostBridgeJvmTest {
         float[] canvas = TestHooks.canvasSize();
         check(canvas[0] == 320f && Math.abs(canvas[1] - 533.333f) < 0.01f,
                 "canvas 320 by 533.3 on 480x800, got " + Arrays.toString(canvas));
-        expectReceived(List.of("loadAD()"), "launch asks the host to load the banner ad");
-        expectLastLogged("loadAD", "()V", "", "launch");
+        // The banner is loaded first; then the title asks to show it and reports itself.
+        expectReceived(List.of("loadAD()", "showAD(false)", "logFlurryEvent(StartScene)"),
+                "launch asks the host to load the banner ad, the title to show it");
+        expectLastLogged("logFlurryEvent", "(Ljava/lang/String;)V", "StartScene", "launch");
 
         long before = TestHooks.frame();
         for (int i = 0; i < 10; i++) {
