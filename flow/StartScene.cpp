@@ -57,7 +57,9 @@ bool StartScene::init() {
 
     SHUtilities::scaleLayerToMiddleBottom(this, m_layoutSize);
     SHUtilities::scaleLayerToLeftbottom(m_bottomLeftLayer.get(), m_layoutSize);
-    SHUtilities::scaleLayerToLeftTop(m_topLeftLayer.get(), m_layoutSize);
+    // Centred rather than pinned to the left, so on screens wider than 2:3 the title sits
+    // over the play button; on taller screens both placers give the same position.
+    FitnessUtil::scaleLayerToMiddleTop(m_topLeftLayer.get(), m_layoutSize);
     SHUtilities::scaleLayerToRightbottom(m_bottomRightLayer.get(), m_layoutSize);
 
     engine::Sprite* title = engine::Sprite::create("title.png");

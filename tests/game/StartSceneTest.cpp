@@ -65,8 +65,8 @@ TEST_F(StartSceneTest, EdgesHoldTheirContentOnTallAndOn34Screens) {
         // Tall: the title and the switch at the top edge, the rest at the bottom edge.
         {480, 854, 1.0f, {160, 425.33f}, {64, 0}, {256, 0}, {160, 192}, 0},
         {480, 800, 1.0f, {160, 389.33f}, {64, 0}, {256, 0}, {160, 192}, 0},
-        // 3:4: everything shrinks to 0.889; the title layer is centred, the top one is not.
-        {768, 1024, 0.8889f, {142.22f, 298.67f}, {74.67f, 0}, {245.33f, 0}, {160, 170.67f}, 17.78f},
+        // 3:4: everything shrinks to 0.889; the title and top layers are centred.
+        {768, 1024, 0.8889f, {160.0f, 298.67f}, {74.67f, 0}, {245.33f, 0}, {160, 170.67f}, 17.78f},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.widthPx) + "x" + std::to_string(c.heightPx));
@@ -88,7 +88,7 @@ TEST_F(StartSceneTest, EdgesHoldTheirContentOnTallAndOn34Screens) {
         // The switch's box touches the top edge and keeps 30 % of its width to the right.
         const engine::Rect sound = only(root, "sound1.png")->boundingBoxInWorld();
         EXPECT_NEAR(sound.maxY(), canvas.height, 0.02f);
-        EXPECT_NEAR(sound.maxX(), (320 - 0.3f * 44) * c.f, 0.02f);
+        EXPECT_NEAR(sound.maxX(), c.contentX + (320 - 0.3f * 44) * c.f, 0.02f);
 
         // The portal rests at 80 % with its centre where its full-size box would touch the
         // lower-right corner of the title layer.
