@@ -4,6 +4,7 @@
 #include "engine/actions/FadeTo.hpp"
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
+#include "engine/core/Director.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Menu.hpp"
 #include "engine/scene/MenuItemImage.hpp"
@@ -32,6 +33,11 @@ bool FT_GameOver::init() {
     m_popLayer = FT_UI::FT_PopLayer::create();
     m_popLayer->setIsSelfDismiss(false);
     FitnessUtil::scaleLayerToLeftbottom(m_popLayer, engine::Size(320.0f, 480.0f));
+    // The placer shrinks the layer on screens wider than 2:3; grown back by the same factor,
+    // the darkening still covers the whole round behind the panel.
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float fit = m_popLayer->getScale();
+    if (fit > 0) m_popLayer->setContentSize(engine::Size(win.width / fit, win.height / fit));
     addChild(m_popLayer);
 
     engine::Sprite* panel = engine::Sprite::create(FitnessUtil::getUICommonPath("newpannel.png"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "FlowStandInGame.hpp"
 #include "FlowTestHelpers.hpp"
@@ -67,6 +68,26 @@ TEST(FT_GameOver, DimsThenPopsThePanelUp) {
     EXPECT_FLOAT_EQ(round.panel()->getScale(), 1.0f);
     EXPECT_EQ(dim->getOpacity(), 150);
 }
+
+class GameOverScreens : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(GameOverScreens, TheDimmingCoversTheWholeScreen) {
+    SceneHarness h(GetParam().first, GetParam().second);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(FT_GameOver::scene(nullptr), 10);
+    h.run(scene);
+    h.step(30);
+    auto* dim = test::firstOf<FT_UI::FT_PopLayer>(scene, "FT_UI::FT_PopLayer");
+    ASSERT_NE(dim, nullptr);
+    const engine::Rect box = dim->boundingBoxInWorld();
+    EXPECT_LE(box.minX(), 0.0f);
+    EXPECT_LE(box.minY(), 0.0f);
+    EXPECT_GE(box.maxX(), h.canvas().width - 0.01f);
+    EXPECT_GE(box.maxY(), h.canvas().height - 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameOverScreens,
+                         ::testing::Values(std::make_pair(480, 800), std::make_pair(768, 1024)));
 
 TEST(FT_GameOver, AsksForTheBannerAtOnceAndAnInterstitialHalfASecondLater) {
     SceneHarness h;
