@@ -1,0 +1,73 @@
+#include "games/FT_MiniGameContract.hpp"
+
+#include "engine/core/Director.hpp"
+#include "engine/scene/TransitionScene.hpp"
+#include "engine/storage/KeyValueStore.hpp"
+#include "flow/FT_CommonBgLayer.hpp"
+#include "flow/FT_CountDownLayer.hpp"
+#include "flow/FT_GameOver.hpp"
+#include "flow/FT_Result.hpp"
+#include "shell/PXAD.hpp"
+
+FT_MiniGameContract::FT_MiniGameContract(int gameId)
+    : m_rules(FT_MiniGameRules::forGameId(gameId)) {
+    m_roundTimer = m_rules.timerStart;
+    m_best = engine::KeyValueStore::shared().getIntegerForKey(m_rules.bestKey, 0);
+}
+
+bool FT_MiniGameContract::initContract(bool requestBanner) {
+    if (!FT_BaseLayer::init()) return false;
+    if (requestBanner) PXAD::showInmobi(true);
+    PXAD::logFlurryEvent(m_rules.eventName);
+    return true;
+}
+
+void FT_MiniGameContract::initCountDownLayer() {
+    if (engine::Node* scene = getParent()) {
+        scene->addChild(FT_CountDownLayer::scene(this), kOverlayZOrder);
+    }
+}
+
+int FT_MiniGameContract::runCountDownFrame() {
+    const int before = m_roundTimer;
+    m_roundTimer = before - 1;
+    if (m_roundTimer >= 1) {
+        if (m_hud) m_hud->getScoreAndTimer(m_roundTimer, m_score);
+    } else if (before == 1) {
+        endRound();
+    }
+    return m_roundTimer;
+}
+
+void FT_MiniGameContract::runCountUpFrame() {
+    ++m_roundTimer;
+    if (m_hud) m_hud->getScoreAndTimer(m_roundTimer, m_roundTimer);
+}
+
+void FT_MiniGameContract::runCountUpFrame(int second) {
+    ++m_roundTimer;
+    if (m_hud) m_hud->getScoreAndTimer(m_roundTimer, second);
+}
+
+bool FT_MiniGameContract::runFallFrame() { return ++m_fallFrames == kFallFrames; }
+
+void FT_MiniGameContract::endRound() {
+    stopPlay();
+    if (engine::Node* scene = getParent()) {
+        scene->addChild(FT_GameOver::scene(this), kOverlayZOrder);
+    }
+}
+
+void FT_MiniGameContract::ToResult() {
+    const int result = getResult();
+    if (m_rules.isNewBest(result, m_best)) {
+        m_best = result;
+        auto& store = engine::KeyValueStore::shared();
+        store.setIntegerForKey(m_rules.bestKey, m_best);
+        store.flush();
+    }
+    cleanUpBeforeResult();
+    engine::Scene* resultScene = FT_Result::scene(m_rules.resultIsScore, result, m_best);
+    engine::Director::getInstance()->pushScene(
+        engine::TransitionMoveInB::create(m_rules.resultTransitionSeconds, resultScene));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Ref.hpp"
+#include "games/FT_MiniGameContract.hpp"
+#include "games/FT_TapHint.hpp"
+
+namespace engine {
+class Layer;
+class Object;
+class Scene;
+}  // namespace engine
+
+class FatManTag;
+class RopeTag;
+
+/// Station 1: the man skips a turning rope for 30 seconds. Each press of the jump button
+/// makes him jump once; a rope pass that finds him in the air scores a point, one that
+/// finds him on the ground trips him for a second while the rope stops.
+class FT_RopeSkippingScene : public FT_MiniGameContract {
+public:
+    static constexpr int kGameId = 1;
+    static constexpr int kJumpMenuTag = 100;
+    /// Frames the man stays down after a trip.
+    static constexpr int kTripFrames = 60;
+    /// Seconds between rope steps.
+    static constexpr float kRopeStepSeconds = 0.02f;
+
+    enum RoundState { kWaiting = 0, kPlaying = 1, kTripped = 2, kOver = 3 };
+
+    static engine::Scene* scene();
+    static FT_RopeSkippingScene* create();
+
+    FT_RopeSkippingScene();
+    bool init() override;
+    void goStart() override;
+    void update(float dt) override;
+    /// The jump button.
+    void buttonClickCallBack(engine::Object* sender);
+
+    [[nodiscard]] int getRoundState() const { return m_roundState; }
+    void setRoundState(int state) { m_roundState = state; }
+    [[nodiscard]] int getTripCounter() const { return m_tripCounter; }
+    void addScorePoint() { ++m_score; }
+    [[nodiscard]] FatManTag* getMan() const { return m_man; }
+    [[nodiscard]] RopeTag* getRope() const { return m_rope; }
+    [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
+    [[nodiscard]] const FT_TapHint& getTapHint() const { return m_tapHint; }
+
+protected:
+    void stopPlay() override;
+
+private:
+    int m_roundState = kWaiting;
+    int m_tripCounter = 0;
+    // Held from init until scene() has added it; the scene owns it from then on.
+    engine::Ref<engine::Layer> m_controlLayerHold;
+    engine::Layer* m_controlLayer = nullptr;
+    FatManTag* m_man = nullptr;  // children of this layer
+    RopeTag* m_rope = nullptr;
+    FT_TapHint m_tapHint;
+};
