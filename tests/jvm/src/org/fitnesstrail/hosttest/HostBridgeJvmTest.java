@@ -58,6 +58,7 @@ public final class HostBridgeJvmTest {
 
     private static void run() throws Exception {
         launch();
+        playAndBack();
         outgoingCalls();
         hostExceptionsAreCleared();
         interstitialPacing();
@@ -86,6 +87,27 @@ public final class HostBridgeJvmTest {
         check(TestHooks.frame() == before + 10, "ten frames run, frame " + TestHooks.frame());
         check(TestHooks.runningScene() != 0, "the title scene runs");
         check(TestHooks.musicOn(), "music starts on");
+        clearReceived();
+    }
+
+    private static void playAndBack() throws Exception {
+        // The play button sits at (160, 192) on the 320 by 533.3 canvas: on a 480x800
+        // surface, 1.5 pixels a unit, counted from the top-left corner.
+        final float x = 160f * 1.5f;
+        final float y = (533.333f - 192f) * 1.5f;
+        GameRenderer.nativeTouch(0, 0, x, y);
+        GameRenderer.nativeRender();
+        GameRenderer.nativeTouch(2, 0, x, y);
+        GameRenderer.nativeRender();
+        GameRenderer.nativeRender();  // the replace takes effect at the end of the frame
+        expectReceived(List.of("showAD(false)", "logFlurryEvent(FT_MapScene)"),
+                "play builds the map, which shows the banner and reports itself");
+        clearReceived();
+        long scene = TestHooks.runningScene();
+        GameRenderer.nativeKey(4);
+        GameRenderer.nativeRender();
+        expectReceived(List.of("showExitConfirmDlg()"), "back asks for the exit dialog");
+        check(TestHooks.runningScene() == scene, "back changes nothing else");
         clearReceived();
     }
 
