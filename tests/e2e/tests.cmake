@@ -21,3 +21,6 @@ target_compile_definitions(e2e_tests PRIVATE
   FT_DEMO_RESOURCES="${FT_E2E_DIR}/data")
 add_dependencies(e2e_tests fitness-trail-demo)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+# A whole round of rope skipping through the real game (owned by the rope-skipping tests).
+include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
