@@ -277,8 +277,9 @@ bool DesktopRunner::runFrame(bool draw) {
     director->mainLoop();
     if (!draw) director->setRenderer(renderer);
     ++m_frame;
+    if (m_hooks.frameDone && !m_hooks.frameDone(m_frame)) m_quit = true;
     if (m_frame == 1) m_platform->startGameControllers();  // after the first frame is shown
-    return true;
+    return !m_quit;
 }
 
 int DesktopRunner::run() {

@@ -21,4 +21,7 @@ struct GameHooks {
     std::function<void(bool headless, std::function<void()> requestQuit)> installHost;
     /// The host-call log for the state dump (a JSON array).
     std::function<nlohmann::json()> hostLog;
+    /// After every frame (drawn and presented), with the number of frames run; returning
+    /// false ends the run. Benchmarks time the first frame with it.
+    std::function<bool(std::uint64_t framesRun)> frameDone;
 };
