@@ -3,12 +3,17 @@
 #include "desktop/DesktopHost.hpp"
 #include "shell/GameStartup.hpp"
 #include "shell/HostBridge.hpp"
+#include "toolkit/FitnessUtil.hpp"
 
 GameHooks productHooks() {
     GameHooks h;
     h.start = [](int w, int hgt) { ft_startGame(w, hgt); };
     h.enteredBackground = [] { ft_enterBackground(); };
     h.enteringForeground = [] { ft_enterForeground(); };
+    // The game's source takes 32 bits; larger seeds fold their high half in.
+    h.seed = [](std::uint64_t seed) {
+        FitnessUtil::seedRandom(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+    };
     h.installHost = [](bool headless, std::function<void()> quit) {
         DesktopHost::install(headless, std::move(quit));
     };
