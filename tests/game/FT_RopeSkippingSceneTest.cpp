@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioEngine.hpp"
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
@@ -117,6 +118,34 @@ TEST_F(RopeSkippingRound, FirstPassAtTheFeetComes36StepsAfterTheStartAndTripsAMa
     clock.runTo(kFirstFeetFrame + kTripPeriod);
     EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
     EXPECT_EQ(effects("impact.mp3"), 2);
+}
+
+TEST_F(RopeSkippingRound, TheTapHintTapsOnTheJumpButtonEveryQuarterSecond) {
+    const engine::Sprite* hint = game->getTapHint().sprite();
+    ASSERT_NE(hint, nullptr);
+    const engine::Vec2 at = test::SceneHarness::centreOf(hint);
+    EXPECT_NEAR(at.x, jumpButton().x, 0.5f);
+    EXPECT_NEAR(at.y, jumpButton().y, 0.5f);
+
+    // Pressed hand first, then the raised one, 15 frames each, for as long as nobody jumps.
+    std::vector<std::string> shown;
+    std::vector<int> changes;
+    for (int frame = 0; frame < 125; ++frame) {
+        const std::string image = lastPart(hint->resourceName());
+        if (shown.empty() || shown.back() != image) {
+            shown.push_back(image);
+            changes.push_back(frame);
+        }
+        h.step();
+    }
+    ASSERT_GE(shown.size(), 8u);
+    EXPECT_EQ(shown[0], "shou2.png");
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], i % 2 ? "shou1.png" : "shou2.png");
+        if (i >= 2) {
+            EXPECT_EQ(changes[i] - changes[i - 1], 15) << "change " << i;
+        }
+    }
 }
 
 TEST_F(RopeSkippingRound, PressesInTheAirOrWhileTrippedAreIgnoredWithoutSound) {
