@@ -228,7 +228,8 @@ TEST(AssetPictures, CountdownGoHasTheSizeOfReady) {
 }
 
 TEST(AssetPictures, BarbellBodyHalvesContainTheirPivotAndFace) {
-  // Part 4.3: both halves turn about image pixel (157, 183.5); the face parts sit at pixels up to (164+w, 311+h).
+  // The barbell scene turns both halves about image pixel (157, 183.5) and puts the face parts
+  // at pixels up to (164+w, 311+h).
   for (const char* set : {"iphone", "ipad"}) {
     int f = std::string(set) == "ipad" ? 2 : 1;
     for (const char* part : {"body_1.png", "body_2.png"}) {
@@ -310,7 +311,7 @@ TEST(AssetSounds, EverySoundDecodesWithAPlausibleLength) {
     }
     ++n;
   }
-  EXPECT_EQ(n, 14);  // game.mp3 and the 13 preloaded effects of Part 1.1
+  EXPECT_EQ(n, 14);  // game.mp3 and the 13 effects preloaded at launch
 }
 
 TEST(AssetPack, StaysSmall) {
