@@ -4,6 +4,7 @@
 
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
+#include "flow/FT_CommonBgLayer.hpp"
 #include "games/FT_GameSceneBuilder.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
@@ -101,6 +102,28 @@ protected:
     FT_RopeSkippingScene* game = nullptr;
     engine::Node* hud = nullptr;
 };
+
+TEST_F(RopeRoundContract, TheSceneStacksBackgroundGameHudControlsAndCountdownInThatOrder) {
+    struct Child {
+        const char* cls;
+        int z;
+    };
+    const Child expected[] = {{"FT_BgLayer", -2},
+                              {"FT_RopeSkippingScene", 0},
+                              {"FT_CommonBgLayer", 3},
+                              {"engine::Layer", 5},
+                              {"engine::Scene", 10}};
+    const auto& children = h.running()->getChildren();
+    ASSERT_EQ(children.size(), std::size(expected));
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        EXPECT_EQ(SceneHarness::className(children[i]), expected[i].cls) << i;
+        EXPECT_EQ(children[i]->getZOrder(), expected[i].z) << i;
+    }
+    EXPECT_EQ(children[3], game->getControlLayer());
+    EXPECT_EQ(SceneHarness::findByClass(children[4], "FT_CountDownLayer").size(), 1u);
+    EXPECT_EQ(static_cast<engine::Node*>(game->getHud()), children[2]);
+    EXPECT_EQ(game->getControlLayer()->retainCount(), 1u) << "owned by the scene alone";
+}
 
 TEST_F(RopeRoundContract, TheFirstFrameOfPlayHands1799ToTheHudAndTheLastHands1) {
     h.step(60);
