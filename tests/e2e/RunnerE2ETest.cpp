@@ -313,8 +313,11 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
     }
     std::ofstream(dir / "s.txt") << "200 dump d.json\n200 screenshot w.png\n201 quit\n";
     // The button is at canvas (160, 266): window pixel (240, 401) at 480x800.
+    // The X11, GL and D-Bus libraries a real window loads keep allocations for the life of the
+    // process; in the sanitizer build their leaks are not ours to report.
     std::ofstream(dir / "click.sh")
-        << "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
+        << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+           "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
            "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"

@@ -123,6 +123,8 @@ TEST(FT_Pause, QuitLeadsToTheMapWithNothingStored) {
     SceneHarness h;
     PlayingRound round(h);
     round.game->score = 12;
+    // The new map drops the round's scene; keep the game alive to read it afterwards.
+    engine::Ref<engine::Object> keep(round.game);
     h.step(100);
     round.pause();
     h.tapImage("pause_ex1.png");
