@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -237,6 +239,157 @@ TEST(AssetPictures, BarbellBodyHalvesContainTheirPivotAndFace) {
       ASSERT_TRUE(decodePng(kRoot + "/" + set + "/FTGames/Barbell/" + part, &w, &h));
       EXPECT_GT(w, 186 * f);
       EXPECT_GT(h, 330 * f);
+    }
+  }
+}
+
+// A decoded RGBA picture and the box of its visible pixels.
+struct Rgba {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  const unsigned char* at(int x, int y) const { return &px[(size_t(y) * w + x) * 4]; }
+  bool ink(int x, int y) const { return at(x, y)[3] > 8; }
+};
+struct Ink {
+  int left = 0, right = 0, top = 0, bottom = 0;  // transparent columns / rows at each edge
+};
+
+bool loadRgba(const std::string& path, Rgba* out) {
+  png_image img;
+  memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  img.format = PNG_FORMAT_RGBA;
+  out->px.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, out->px.data(), 0, nullptr)) return false;
+  out->w = int(img.width);
+  out->h = int(img.height);
+  return true;
+}
+
+Ink inkMargins(const Rgba& p) {
+  int x0 = p.w, x1 = -1, y0 = p.h, y1 = -1;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x)
+      if (p.ink(x, y)) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {p.w, p.w, p.h, p.h};
+  return {x0, p.w - 1 - x1, y0, p.h - 1 - y1};
+}
+
+// Figures and buttons that the scenes place against an edge must not be cut by
+// their own picture edge; the numbers are the least transparent margin in
+// phone pixels (doubled for the tablet set), -1 where the picture may touch.
+TEST(AssetPictures, FiguresAndCornerButtonsEndInsideTheirPictures) {
+  struct Case {
+    const char* path;  // "" set: resource root only
+    bool bothSets;
+    int left, right, top, bottom;
+  };
+  const Case cases[] = {
+      {"ren1.png", false, 2, 2, 2, -1},  // title figures stand on the bottom edge
+      {"ren2.png", false, 2, 2, 2, -1},
+      {"FTGames/Yoga/ren1.png", true, 1, 1, 1, -1},  // stands on his pivot
+      {"FTGames/UICommon/back1.png", true, -1, -1, 0, -1},
+      {"FTGames/UICommon/back2.png", true, -1, -1, 0, -1},
+      {"FTGames/UICommon/next1.png", true, -1, -1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    for (const char* set : {"iphone", "ipad"}) {
+      if (!c.bothSets && std::string(set) == "ipad") continue;
+      const std::string path = c.bothSets ? std::string(set) + "/" + c.path : c.path;
+      const int f = std::string(set) == "ipad" ? 2 : 1;
+      Rgba p;
+      ASSERT_TRUE(loadRgba(kRoot + "/" + path, &p)) << path;
+      const Ink m = inkMargins(p);
+      const std::pair<int, int> sides[] = {{m.left, c.left}, {m.right, c.right}, {m.top, c.top}, {m.bottom, c.bottom}};
+      const char* names[] = {"left", "right", "top", "bottom"};
+      for (int i = 0; i < 4; ++i) {
+        if (sides[i].second >= 0) {
+          EXPECT_GE(sides[i].first, sides[i].second * f) << path << " " << names[i];
+        }
+      }
+    }
+  }
+  // The reminder centres the corner buttons 0.4 of their height below the top
+  // edge, so the top tenth of each picture is off screen and must stay empty.
+  for (const char* set : {"iphone", "ipad"})
+    for (const char* n : {"back1.png", "back2.png", "next1.png"}) {
+      const std::string path = std::string(set) + "/FTGames/UICommon/" + n;
+      Rgba p;
+      ASSERT_TRUE(loadRgba(kRoot + "/" + path, &p)) << path;
+      EXPECT_GT(inkMargins(p).top, 0.1 * p.h) << path;
+    }
+}
+
+// The title's right-hand figure ("ren2.png", anchor (0.5, 0) at (256, 0)) and
+// the portal button (centre (320 - 0.5 bw, 0.5 bh), resting at 0.8) share the
+// lower right corner: no visible pixel of the figure may lie where the badge
+// and its lettering (radius 0.4 bw, letters popping to twice their size) are.
+TEST(AssetPictures, TitleCoachStandsClearOfThePortalBadge) {
+  Rgba coach, button;
+  ASSERT_TRUE(loadRgba(kRoot + "/ren2.png", &coach));
+  ASSERT_TRUE(loadRgba(kRoot + "/ui_start.png", &button));
+  double letterHalf = 0;
+  for (int i = 1; i <= 9; ++i) {
+    int w = 0, h = 0;
+    ASSERT_TRUE(decodePng(kRoot + "/Qorvi/" + std::to_string(i) + ".png", &w, &h));
+    letterHalf = std::max(letterHalf, 0.5 * std::hypot(w, h));
+  }
+  const double cx = 320 - 0.5 * button.w, cy = 0.5 * button.h;
+  const double reach = 0.8 * std::max(0.5 * button.w, 0.4 * button.w + 2 * letterHalf);
+  int hidden = 0;
+  for (int y = 0; y < coach.h; ++y)
+    for (int x = 0; x < coach.w; ++x) {
+      if (!coach.ink(x, y)) continue;
+      const double lx = 256 - 0.5 * coach.w + x + 0.5, ly = coach.h - y - 0.5;
+      if (std::hypot(lx - cx, ly - cy) < reach) ++hidden;
+    }
+  EXPECT_EQ(hidden, 0) << "pixels of the coach under the portal badge";
+}
+
+// On the map's info panel the level number's glyphs stand at 0.4 of the
+// panel's height and the calorie bar frame is centred at 0.35 of it; their
+// visible pixels must not meet.
+TEST(AssetPictures, MapPanelLevelNumberClearsTheCalorieBar) {
+  int pw = 0, ph = 0;
+  ASSERT_TRUE(decodePng(kRoot + "/touxiang.png", &pw, &ph));
+  Rgba frame;
+  ASSERT_TRUE(loadRgba(kRoot + "/jingyantiao1.png", &frame));
+  const double frameInkTop = 0.35 * ph + 0.5 * frame.h - inkMargins(frame).top;
+  for (int d = 0; d <= 9; ++d) {
+    Rgba g;
+    const std::string n = "renLvNum_" + std::to_string(d) + ".png";
+    ASSERT_TRUE(loadRgba(kRoot + "/" + n, &g)) << n;
+    const double glyphInkBottom = 0.4 * ph + inkMargins(g).bottom;
+    EXPECT_GT(glyphInkBottom, frameInkTop) << n;
+  }
+}
+
+// The yoga man's eyes are sprites at (0.4 W, 0.84 H) and (0.6 W, 0.84 H) of
+// his picture, bobbing up by one unit; under them must be his face: opaque,
+// and none of it the red of the sweat band.
+TEST(AssetPictures, YogaEyesLandOnHisFace) {
+  for (const char* set : {"iphone", "ipad"}) {
+    const std::string dir = kRoot + "/" + set + "/FTGames/Yoga/";
+    const int f = std::string(set) == "ipad" ? 2 : 1;
+    Rgba man;
+    int ew = 0, eh = 0;
+    ASSERT_TRUE(loadRgba(dir + "ren1.png", &man));
+    ASSERT_TRUE(decodePng(dir + "yanzhu.png", &ew, &eh));
+    for (double fx : {0.4, 0.6}) {
+      const double cx = fx * man.w, cyTop = (1 - 0.84) * man.h;  // centre, from the top
+      int offFace = 0, onBand = 0;
+      for (int y = int(cyTop - 0.5 * eh - f); y < int(cyTop + 0.5 * eh); ++y)
+        for (int x = int(cx - 0.5 * ew); x < int(cx + 0.5 * ew); ++x) {
+          ASSERT_TRUE(x >= 0 && y >= 0 && x < man.w && y < man.h) << set << " eye box leaves the picture";
+          const unsigned char* c = man.at(x, y);
+          if (c[3] < 250) ++offFace;
+          if (c[0] > 180 && c[1] < 110 && c[2] < 110) ++onBand;
+        }
+      EXPECT_EQ(offFace, 0) << set << " eye at " << fx << " W";
+      EXPECT_EQ(onBand, 0) << set << " eye at " << fx << " W";
     }
   }
 }

@@ -35,13 +35,15 @@ void digitSet(const std::string& dir, const std::string& prefix, int w, int h, G
   std::string group = dir + "/" + prefix;
   for (int d = 0; d <= 9; ++d) {
     char c = char('0' + d);
-    add(dir, prefix + std::to_string(d) + ".png", w, h, [c, gs](cairo_t* cr, double W, double H) { glyph(cr, W, H, c, gs); },
-        group, group);
+    add(dir, prefix + std::to_string(d) + ".png", w, h,
+        [c, gs](cairo_t* cr, double W, double H) { glyph(cr, W, H - gs.padBottom, c, gs); }, group, group);
   }
   if (!dotName.empty())
-    add(dir, dotName, w, h, [gs](cairo_t* cr, double W, double H) { glyph(cr, W, H, '.', gs); }, group, group);
+    add(dir, dotName, w, h, [gs](cairo_t* cr, double W, double H) { glyph(cr, W, H - gs.padBottom, '.', gs); }, group,
+        group);
   if (!sName.empty())
-    add(dir, sName, w, h, [gs](cairo_t* cr, double W, double H) { glyph(cr, W, H, 's', gs); }, group, group);
+    add(dir, sName, w, h, [gs](cairo_t* cr, double W, double H) { glyph(cr, W, H - gs.padBottom, 's', gs); }, group,
+        group);
 }
 
 void skyGround(cairo_t* cr, double w, double h, double horizon, RGB skyTop, RGB skyBottom, RGB g1, RGB g2) {

@@ -11,6 +11,7 @@ struct GlyphStyle {
   RGB outline = pal::outline;
   double outlineFrac = 0.12;
   double sizeFrac = 1.0;
+  double padBottom = 0;  // transparent rows under the glyph (phone units)
 };
 void glyph(cairo_t* cr, double w, double h, char c, GlyphStyle gs);
 // Register a digit set: prefix+d+".png" for d 0..9, plus optional dot and s files.

@@ -680,7 +680,42 @@ static void registerDumbbell() {
 
 // ------------------------------------------------------------ yoga
 // ren1.png 125x210: pivot at 43 % of the width on the bottom edge (standing
-// foot); head centre at (0.5 W, 0.82 H from the bottom); face parts are sprites.
+// foot); the face parts are separate sprites at fixed fractions of the picture
+// (eyes 0.84 H, brows 0.89 H, mouth 0.75 H), so the head is placed from them.
+static void yogaMan(cairo_t* cr, double w, double h) {
+  // Body scale s leaves a few pixels on both sides; the head is drawn at
+  // sHead = s * headScale so that, with its centre 2 head units under the eye
+  // row (where the full face has its eyes), it still fits under the top edge
+  // and the eyes and brows sit under the sweat band.
+  const double s = 1.2, sHead = 1.1, ox = w / 2;
+  const double headYc = h - 0.84 * h + 2 * sHead;  // from the top
+  const double oy = headYc - kHead.y * s;           // where his feet would be standing normally
+  Pose p;
+  p.drawFace = false;
+  p.tuft = false;
+  p.headScale = sHead / s;
+  double pivotX = (0.43 * w - ox) / s;
+  p.lFoot = {pivotX, (h - oy) / s + 1};
+  p.lKnee = {pivotX - 4, -6};
+  p.rKnee = {34, -16};
+  p.rFoot = {pivotX + 10, -24};
+  p.rFootDir = -1;
+  // palms together in front of his chest, elbows down inside his outline
+  p.lElbow = {-36, -64};
+  p.lHand = {-4, -86};
+  p.rElbow = {36, -64};
+  p.rHand = {4, -86};
+  // The standing foot's shoe is the separate "shoes.png": the drawn one is
+  // clipped off and the leg ends in a sock. A clip rather than clearing the
+  // pixels, so the man can also be drawn into other pictures.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, w, h - 12);
+  cairo_clip(cr);
+  manAt(cr, ox, oy, s, p);
+  cairo_restore(cr);
+  limb(cr, {{0.43 * w, h - 22}, {0.43 * w, h - 6}}, 15 * s * 0.85, pal::white);
+}
+
 static void registerYoga() {
   const std::string D = "Yoga";
   add(D, "bj2.png", 320, 480, [](cairo_t* cr, double w, double h) {
@@ -699,30 +734,7 @@ static void registerYoga() {
     tree(cr, 30, 350, 1.0);
     tree(cr, 300, 360, 0.9);
   });
-  add(D, "ren1.png", 125, 210, [](cairo_t* cr, double w, double h) {
-    double s = 1.25, ox = w / 2, headYc = h - 0.82 * h;
-    double oy = headYc + 116 * s;  // where his feet would be standing normally
-    Pose p;
-    p.drawFace = false;
-    p.tuft = false;
-    double pivotX = (0.43 * w - ox) / s;
-    p.lFoot = {pivotX, (h - oy) / s + 1};
-    p.lKnee = {pivotX - 4, -6};
-    p.rKnee = {46, -12};
-    p.rFoot = {pivotX + 10, -22};
-    p.rFootDir = -1;
-    p.lElbow = {-48, -70};
-    p.lHand = {-4, -86};
-    p.rElbow = {48, -70};
-    p.rHand = {4, -86};
-    manAt(cr, ox, oy, s, p);
-    // the standing foot's shoe is the separate "shoes.png": cover the drawn one with a sock end
-    cairo_rectangle(cr, 0, h - 12, w, 12);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    limb(cr, {{0.43 * w, h - 22}, {0.43 * w, h - 6}}, 15 * s * 0.85, pal::white);
-  });
+  add(D, "ren1.png", 125, 210, yogaMan);
   add(D, "shoes.png", 44, 22, [](cairo_t* cr, double w, double h) {
     ellipse(cr, w / 2, h / 2 + 2, 19, 8);
     fillStroke(cr, pal::shoe, 2);

@@ -294,14 +294,15 @@ void drawFatMan(cairo_t* cr, const Pose& p) {
     ellipse(cr, 0, -52, 1.6, 2);
     fillOnly(cr, darker(pal::shirt, 0.4));
     if (p.drawHead) {
-      headBase(cr, kHead.x, kHead.y + p.headDy, 1, p.tuft);
+      const double hs = p.headScale;
+      headBase(cr, kHead.x, kHead.y + p.headDy, hs, p.tuft);
       if (p.drawFace) {
         double hy = kHead.y + p.headDy;
-        drawEye(cr, -11, hy - 2, 1, p.eyes, -1, p.pupilDx, p.pupilDy);
-        drawEye(cr, 11, hy - 2, 1, p.eyes, 1, p.pupilDx, p.pupilDy);
-        drawBrow(cr, -11, hy - 11, 1, p.brows, -1);
-        drawBrow(cr, 11, hy - 11, 1, p.brows, 1);
-        drawMouth(cr, 0, hy + 13, 1, p.mouth);
+        drawEye(cr, -11 * hs, hy - 2 * hs, hs, p.eyes, -1, p.pupilDx, p.pupilDy);
+        drawEye(cr, 11 * hs, hy - 2 * hs, hs, p.eyes, 1, p.pupilDx, p.pupilDy);
+        drawBrow(cr, -11 * hs, hy - 11 * hs, hs, p.brows, -1);
+        drawBrow(cr, 11 * hs, hy - 11 * hs, hs, p.brows, 1);
+        drawMouth(cr, 0, hy + 13 * hs, hs, p.mouth);
       }
       if (p.sweat) {
         for (int i = 0; i < 2; ++i) {

@@ -32,6 +32,7 @@ struct Pose {
   double upperClipY = NAN;  // upper body drawn only above this y (barbell split)
   double lowerClipY = NAN;  // lower body drawn only below this y
   double headDy = 0;        // head bob
+  double headScale = 1;     // about the head centre; the face scales with it
   bool handsFist = false;
   bool armsBehind = false;  // draw arms before body
   bool tuft = true;         // the hair tuft on top of his head

@@ -95,11 +95,17 @@ void writePreviews(const std::string& dir, bool (*write)(cairo_surface_t*, const
       put(cr, "", "stageLvNum_" + std::to_string(i + 1) + ".png", x + 19.8, y - 3.96, 0, 0);
     }
     put(cr, "", "xman.png", 220, 100);
-    put(cr, "", "touxiang.png", 85, 480 - 32);
-    put(cr, "", "renlv.png", 93.5, 480 - 64 + 38.4);
-    put(cr, "", "renLvNum_3.png", 110.5, 480 - 64 + 25.6, 0, 0);
-    put(cr, "", "jingyantiao1.png", 110.5, 480 - 64 + 22.4);
-    put(cr, "", "jingyantiao2.png", 60.5 + 2, 480 - 64 + 22.4 - 5 + 2.2, 0, 0, 1, 0, 0.4);
+    // the panel hangs from the top-left corner; its children at fractions of it
+    const Pic* panel = findPic("", "touxiang.png");
+    const Pic* frame = findPic("", "jingyantiao1.png");
+    const Pic* fill = findPic("", "jingyantiao2.png");
+    const double pw = panel->w, ph = panel->h, py0 = 480 - ph;
+    put(cr, "", "touxiang.png", 0.5 * pw, 480 - 0.5 * ph);
+    put(cr, "", "renlv.png", 0.55 * pw, py0 + 0.6 * ph);
+    put(cr, "", "renLvNum_3.png", 0.65 * pw, py0 + 0.4 * ph, 0, 0);
+    put(cr, "", "jingyantiao1.png", 0.65 * pw, py0 + 0.35 * ph);
+    const double fx = 0.65 * pw - 0.5 * frame->w, fy = py0 + 0.35 * ph - 0.5 * frame->h;
+    put(cr, "", "jingyantiao2.png", fx + (frame->w - fill->w) * 0.5, fy + (frame->h - fill->h) * 0.55, 0, 0, 1, 0, 0.4);
   });
   scene("reminder1", [](cairo_t* cr) {
     const std::string U = "UICommon";
@@ -107,8 +113,9 @@ void writePreviews(const std::string& dir, bool (*write)(cairo_surface_t*, const
     put(cr, U, "bar.png", 160, 480 - 28);
     put(cr, U, "name1.png", 160, 480 - 20);
     put(cr, U, "reminder1.png", 160, 240);
-    put(cr, U, "back1.png", 28, 480 - 0.4 * 48);
-    put(cr, U, "next1.png", 320 - 28, 480 - 0.4 * 48);
+    const Pic* back = findPic(U, "back1.png");
+    put(cr, U, "back1.png", 0.5 * back->w, 480 - 0.4 * back->h);
+    put(cr, U, "next1.png", 320 - 0.5 * back->w, 480 - 0.4 * back->h);
   });
   for (int k : {0, 10, 18, 20, 26, 33}) {
     scene("rope_" + std::to_string(k), [k](cairo_t* cr) {

@@ -83,18 +83,29 @@ static void registerTitle() {
     star(cr, 252, 24, 9, 0.45);
     fillStroke(cr, pal::pink, 2);
   });
+  // The figures stand on the bottom edge of the layout; every other edge of
+  // their pictures stays transparent so no limb ends in a straight cut.
   add("", "ren1.png", 130, 180, [](cairo_t* cr, double w, double h) {
     Pose p;
-    p.rElbow = {66, -96};
-    p.rHand = {62, -140};
-    p.lHand = {-50, -50};
+    p.rElbow = {52, -106};
+    p.rHand = {44, -142};
+    p.lElbow = {-50, -76};
+    p.lHand = {-24, -60};  // resting on his belly
     p.mouth = MouthLaugh;
-    manAt(cr, w / 2 - 6, h - 2, 1.1, p);
+    const double s = 1.04;
+    manAt(cr, w / 2 - 1, h - 4, s, p);
   });
-  add("", "ren2.png", 110, 190, [](cairo_t* cr, double w, double h) {
+  // The coach stands further back on the meadow: the portal badge owns the
+  // lower right corner of the layout (its letters pop up to about 90 units),
+  // so his feet are set 98 units above the picture's bottom edge, which lies
+  // on the layout's bottom edge.
+  add("", "ren2.png", 110, 250, [](cairo_t* cr, double w, double h) {
+    const double feetY = h - 98, cx = w / 2 + 10, s = 0.85;
+    ellipse(cr, cx, feetY - 2, 30, 5);
+    fillOnly(cr, hex(0x2f7a2a), 0.3);
     cairo_save(cr);
-    cairo_translate(cr, w / 2 + 6, h - 2);
-    cairo_scale(cr, -1.05, 1.05);
+    cairo_translate(cr, cx, feetY);
+    cairo_scale(cr, -s, s);
     drawCoach(cr);
     cairo_restore(cr);
   });
@@ -211,8 +222,10 @@ static void registerMap() {
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
     }
-    const double tx[] = {300, 20, 170, 300, 25, 110, 300, 150, 260, 30, 200, 110};
-    const double ty[] = {250, 140, 330, 470, 430, 110, 60, 470, 400, 60, 200, 225};
+    // No tree in the top-left corner: the info panel covers it, and on tall
+    // screens the background is scaled up so a trunk would show under the panel.
+    const double tx[] = {300, 20, 170, 300, 25, 110, 300, 150, 260, 45, 200, 110};
+    const double ty[] = {250, 140, 330, 470, 430, 110, 60, 470, 400, 380, 200, 225};
     for (int i = 0; i < 12; ++i) tree(cr, tx[i], ty[i], 0.6);
     // start flag
     line(cr, 14, h - 14, 14, h - 58, 3, pal::outline);
@@ -304,16 +317,21 @@ static void registerMap() {
     st.maxWidth = w;
     text(cr, "LV", w / 2, h / 2, st);
   });
+  // The level number stands on 0.4 of the panel's height and the bar frame is
+  // centred on 0.35 of it, only 3.2 units lower: the frame is 8 tall (its top
+  // 0.8 under the number's foot) and the digits keep two transparent rows under
+  // their ink, so number and bar stay apart.
   GlyphStyle lvd;
   lvd.fill = pal::orange;
   lvd.outlineFrac = 0.1;
-  digitSet("", "renLvNum_", 10, 13, lvd);
-  add("", "jingyantiao1.png", 100, 10, [](cairo_t* cr, double w, double h) {
-    roundRect(cr, 1, 1, w - 2, h - 2, 4);
+  lvd.padBottom = 2;
+  digitSet("", "renLvNum_", 10, 15, lvd);
+  add("", "jingyantiao1.png", 100, 8, [](cairo_t* cr, double w, double h) {
+    roundRect(cr, 1, 1, w - 2, h - 2, 3.5);
     fillStroke(cr, hex(0x6b4a2b), 1.5);
   });
-  add("", "jingyantiao2.png", 96, 6, [](cairo_t* cr, double w, double h) {
-    roundRect(cr, 0, 0, w, h, 3);
+  add("", "jingyantiao2.png", 96, 4, [](cairo_t* cr, double w, double h) {
+    roundRect(cr, 0, 0, w, h, 2);
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.7, 1, 0.4);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.2, 0.7, 0.2);
@@ -400,19 +418,24 @@ static void registerUiCommon() {
     add(U, "name" + std::to_string(i) + ".png", 200, 40,
         [i](cairo_t* cr, double w, double h) { plate(cr, w, h, kStationColors[i - 1], kStationNames[i - 1], 22); },
         "UICommon/name");
+  // The reminder centres these 0.4 of their height below the top edge, so the
+  // top tenth of the picture lies off screen: the button is drawn below a
+  // transparent band a little taller than that.
+  const int kCornerTop = 6, kCornerH = 48;
+  auto cornerButton = [kCornerTop, kCornerH](RGB c, double arrowDeg, bool pressed) {
+    return [=](cairo_t* cr, double w, double) {
+      cairo_save(cr);
+      cairo_translate(cr, 0, kCornerTop);
+      button(cr, w, kCornerH, c, "", pressed);
+      arrowShape(cr, w / 2, kCornerH / 2 - 3 + (pressed ? 3 : 0), 28, 20, arrowDeg);
+      fillStroke(cr, pal::white, 2);
+      cairo_restore(cr);
+    };
+  };
   for (int k = 1; k <= 2; ++k)
-    add(U, "back" + std::to_string(k) + ".png", 56, 48,
-        [k](cairo_t* cr, double w, double h) {
-          button(cr, w, h, pal::blue, "", k == 2);
-          arrowShape(cr, w / 2, h / 2 - 3 + (k == 2 ? 3 : 0), 28, 20, 180);
-          fillStroke(cr, pal::white, 2);
-        },
+    add(U, "back" + std::to_string(k) + ".png", 56, kCornerTop + kCornerH, cornerButton(pal::blue, 180, k == 2),
         "UICommon/back");
-  add(U, "next1.png", 56, 48, [](cairo_t* cr, double w, double h) {
-    button(cr, w, h, pal::green, "", false);
-    arrowShape(cr, w / 2, h / 2 - 3, 28, 20, 0);
-    fillStroke(cr, pal::white, 2);
-  });
+  add(U, "next1.png", 56, kCornerTop + kCornerH, cornerButton(pal::green, 0, false));
   // instruction pages
   auto mini = [](cairo_t* cr, const std::string& dir, const std::string& name, double cx, double cy, double s) {
     const Pic* p = findPic(dir, name);
@@ -489,7 +512,22 @@ static void registerUiCommon() {
   add(U, "reminder6.png", 300, 360, [mini](cairo_t* cr, double w, double h) {
     reminderCard(cr, w, h, 6, {"Tilt your phone left and", "right to keep him balanced", "on one leg.", "Don't let him lean too far!"},
                  [mini](cairo_t* cr) {
-                   mini(cr, "Yoga", "ren1.png", 90, 92, 0.6);
+                   // his face and standing shoe are separate sprites in the game: put
+                   // them on at the same fractions of his picture
+                   const Pic* man = findPic("Yoga", "ren1.png");
+                   const double ms = 0.6, mx = 90 - man->w * ms / 2, my = 92 - man->h * ms / 2;
+                   mini(cr, "Yoga", "ren1.png", 90, 92, ms);
+                   auto part = [&](const char* name, double fx, double fy) {
+                     const Pic* p = findPic("Yoga", name);
+                     drawPicAt(cr, "Yoga", name, mx + (fx * man->w - p->w / 2.0) * ms,
+                               my + ((1 - fy) * man->h - p->h / 2.0) * ms, ms);
+                   };
+                   part("shoes.png", 0.43, 0);
+                   part("yanzhu.png", 0.4, 0.84);
+                   part("yanzhu.png", 0.6, 0.84);
+                   part("meimao1.png", 0.4, 0.89);
+                   part("meimao2.png", 0.6, 0.89);
+                   part("zui.png", 0.5, 0.75);
                    cairo_save(cr);
                    cairo_translate(cr, 205, 92);
                    cairo_rotate(cr, -0.3);
