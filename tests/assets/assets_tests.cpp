@@ -1,5 +1,5 @@
 // Checks the generated asset pack (resources/) against resources/manifest.txt:
-// every entry exists and decodes with its size, the size rules of issue 6 hold,
+// every entry exists and decodes with its size, the size rules of the scenes hold,
 // the rope sheet's frames lie inside its texture, and the sounds decode.
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-# Asset pack tests (issue 6): the committed resources/ against its manifest.
+# Asset pack tests: the committed resources/ against its manifest.
 add_executable(assets_tests ${CMAKE_CURRENT_LIST_DIR}/assets_tests.cpp)
 target_link_libraries(assets_tests PRIVATE GTest::gtest_main PNG::PNG)
 target_compile_options(assets_tests PRIVATE ${FT_WARNINGS})

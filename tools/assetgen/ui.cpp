@@ -723,7 +723,7 @@ static void registerUiCommon() {
     text(cr, "You finished the whole trail!", w / 2, 62, s);
   });
   add(U, "Win_ren1.png", 240, 300, [](cairo_t* cr, double w, double h) {
-    // The face parts sit at fractions of this picture (Part 3.8): mouth 0.68 fh,
+    // The face parts sit at fractions of this picture (the success scene): mouth 0.68 fh,
     // brows 0.778 fh, so the man is drawn at scale 1.225 with his head centre
     // 13 units above the mouth; he stands on a winner's podium.
     Pose p;
