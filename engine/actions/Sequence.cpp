@@ -10,13 +10,7 @@ constexpr double kTimeEps = 1e-4;
 }
 
 Sequence* Sequence::createWithList(std::initializer_list<FiniteTimeAction*> actions) {
-    auto* s = new Sequence();
-    if (!s->init(actions)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleased<Sequence>(actions);
 }
 
 bool Sequence::init(std::initializer_list<FiniteTimeAction*> actions) {

@@ -9,13 +9,7 @@ constexpr double kTimeEps = 1e-4;
 }
 
 Spawn* Spawn::createWithList(std::initializer_list<FiniteTimeAction*> actions) {
-    auto* s = new Spawn();
-    if (!s->init(actions)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createAutoreleased<Spawn>(actions);
 }
 
 bool Spawn::init(std::initializer_list<FiniteTimeAction*> actions) {

@@ -42,15 +42,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& t) {
             if (dx[col + 1] <= dx[col] || dyTop[row] <= dyTop[row + 1]) continue;
             float u0 = (m_rect.minX() + sx[col]) / tw, u1 = (m_rect.minX() + sx[col + 1]) / tw;
             float v0 = (m_rect.minY() + sy[row]) / th, v1 = (m_rect.minY() + sy[row + 1]) / th;
-            Vec2 p[4] = {t.apply({dx[col], dyTop[row + 1]}), t.apply({dx[col + 1], dyTop[row + 1]}),
-                         t.apply({dx[col], dyTop[row]}), t.apply({dx[col + 1], dyTop[row]})};
-            const float us[4] = {u0, u1, u0, u1};
-            const float vs[4] = {v1, v1, v0, v0};
-            Quad q;
-            for (int i = 0; i < 4; ++i) {
-                q[i] = Vertex{p[i].x, p[i].y, us[i], vs[i], m_color.r, m_color.g, m_color.b, m_opacity};
-            }
-            renderer.drawQuad(m_texture.get(), q, m_blend, this);
+            const Rect box(dx[col], dyTop[row + 1], dx[col + 1] - dx[col], dyTop[row] - dyTop[row + 1]);
+            submitTexturedQuad(renderer, t, box, u0, v0, u1, v1);
         }
     }
 }

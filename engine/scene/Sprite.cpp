@@ -101,8 +101,13 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& t) {
     float v0 = m_rect.minY() / th, v1 = m_rect.maxY() / th;  // v0: top row of the rectangle
     if (m_flipX) std::swap(u0, u1);
     if (m_flipY) std::swap(v0, v1);
-    const float w = m_contentSize.width, h = m_contentSize.height;
-    const Vec2 p[4] = {t.apply({0, 0}), t.apply({w, 0}), t.apply({0, h}), t.apply({w, h})};
+    submitTexturedQuad(renderer, t, Rect(0, 0, m_contentSize.width, m_contentSize.height), u0, v0, u1, v1);
+}
+
+void Sprite::submitTexturedQuad(Renderer& renderer, const AffineTransform& t, Rect box, float u0, float v0,
+                                float u1, float v1) const {
+    const Vec2 p[4] = {t.apply({box.minX(), box.minY()}), t.apply({box.maxX(), box.minY()}),
+                       t.apply({box.minX(), box.maxY()}), t.apply({box.maxX(), box.maxY()})};
     const float us[4] = {u0, u1, u0, u1};
     const float vs[4] = {v1, v1, v0, v0};
     Quad q;

@@ -288,6 +288,11 @@ TEST_F(KeyValueStoreTest, CrashAtAnyPointOfRepeatedFlushesNeverLeavesHalfAGroup)
         EXPECT_GT(g0, lastSeen);
         lastSeen = g0;
     }
+    // A kill between creating the journal and filling its header leaves a journal that is
+    // not hot; SQLite clears it with the next commit, which must then succeed.
+    KeyValueStore after(m_path);
+    after.setIntegerForKey("after", 1);
+    EXPECT_TRUE(after.flush());
     EXPECT_FALSE(fs::exists(fs::path(m_path) += "-journal"));
 }
 
