@@ -40,7 +40,8 @@ namespace {
 class CountingRenderer : public engine::Renderer {
 public:
     void beginFrame(engine::Size) override { quads = 0; }
-    void drawQuad(const engine::Texture*, const engine::Quad& q, engine::BlendMode, const void*) override {
+    void drawQuad(const engine::Texture*, const engine::Quad& q, engine::BlendMode,
+                  const void*) override {
         ++quads;
         benchmark::DoNotOptimize(q[0].x);
     }
@@ -77,8 +78,9 @@ void EngineFrame(benchmark::State& state) {
     }
     const long long allocs = g_allocations.load() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
-    state.counters["ns_per_sprite"] = benchmark::Counter(
-        static_cast<double>(frames) * sprites, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(static_cast<double>(frames) * sprites,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["quads"] = static_cast<double>(renderer.quads);
     engine::Director::reset();
     director->setRenderer(nullptr);

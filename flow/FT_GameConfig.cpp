@@ -19,7 +19,7 @@ int curStageId = 0;
 int isBlink = 0;
 int blinkStageId = 0;
 
-const char* const kBestScoreKeys[8] = {kKeyBestRopeSkip,   kKeyBestBarbell, kKeyBestRideBike,
+const char* const kBestScoreKeys[8] = {kKeyBestRopeSkip,   kKeyBestBarbell,  kKeyBestRideBike,
                                        kKeyBestTrampoline, kKeyBestDumbbell, kKeyBestYoga,
                                        kKeyBestChinning,   kKeyBestBoxing};
 

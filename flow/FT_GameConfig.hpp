@@ -64,10 +64,10 @@ namespace ft {
 
 /// Reads of stored progress, clamped so a damaged or edited store can never index a table
 /// out of range or show a negative number. In-range values come back unchanged.
-[[nodiscard]] int storedLevelIndex();      // "BLINKID", 0..8
-[[nodiscard]] int storedPlayGameId();      // "PLAY_GAME_ID", 0..7
-[[nodiscard]] int storedCurStageId();      // "CURSTAGEID", 0..7
-[[nodiscard]] int storedCalories();        // "GAME_CALORIE", >= 0
+[[nodiscard]] int storedLevelIndex();       // "BLINKID", 0..8
+[[nodiscard]] int storedPlayGameId();       // "PLAY_GAME_ID", 0..7
+[[nodiscard]] int storedCurStageId();       // "CURSTAGEID", 0..7
+[[nodiscard]] int storedCalories();         // "GAME_CALORIE", >= 0
 [[nodiscard]] int clampStation(int index);  // 0..7
 
 }  // namespace ft

@@ -101,7 +101,8 @@ void ActionManager::compact() {
 }
 
 std::size_t ActionManager::actionCount() const {
-    return std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.dead; });
+    return std::count_if(m_entries.begin(), m_entries.end(),
+                         [](const Entry& e) { return !e.dead; });
 }
 
 }  // namespace engine

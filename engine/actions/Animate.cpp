@@ -43,7 +43,8 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    if (auto* s = dynamic_cast<Sprite*>(m_target); s && m_original) s->setDisplayFrame(m_original.get());
+    if (auto* s = dynamic_cast<Sprite*>(m_target); s && m_original)
+        s->setDisplayFrame(m_original.get());
     ActionInterval::stop();
 }
 

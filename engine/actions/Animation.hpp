@@ -22,7 +22,9 @@ public:
     void setRestoreOriginalFrame(bool restore) { m_restore = restore; }
     [[nodiscard]] bool getRestoreOriginalFrame() const { return m_restore; }
     [[nodiscard]] const std::vector<Ref<SpriteFrame>>& getFrames() const { return m_frames; }
-    [[nodiscard]] float getDuration() const { return m_delay * static_cast<float>(m_frames.size()); }
+    [[nodiscard]] float getDuration() const {
+        return m_delay * static_cast<float>(m_frames.size());
+    }
 
 private:
     std::vector<Ref<SpriteFrame>> m_frames;

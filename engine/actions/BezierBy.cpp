@@ -29,8 +29,10 @@ void BezierBy::startWithTarget(Node* target) {
 
 void BezierBy::update(float t) {
     if (!m_target) return;
-    float x = bezierAt(0, m_config.controlPoint1.x, m_config.controlPoint2.x, m_config.endPosition.x, t);
-    float y = bezierAt(0, m_config.controlPoint1.y, m_config.controlPoint2.y, m_config.endPosition.y, t);
+    float x =
+        bezierAt(0, m_config.controlPoint1.x, m_config.controlPoint2.x, m_config.endPosition.x, t);
+    float y =
+        bezierAt(0, m_config.controlPoint1.y, m_config.controlPoint2.y, m_config.endPosition.y, t);
     m_target->setPosition(m_start + Vec2{x, y});
 }
 

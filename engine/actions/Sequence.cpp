@@ -7,7 +7,7 @@ namespace engine {
 namespace {
 // Well under one frame: absorbs float rounding in t * duration.
 constexpr double kTimeEps = 1e-4;
-}
+}  // namespace
 
 Sequence* Sequence::createWithList(std::initializer_list<FiniteTimeAction*> actions) {
     return createAutoreleased<Sequence>(actions);

@@ -87,11 +87,14 @@ public:
             v.value = tag == "true";
             return v;
         }
-        if (tag == "string" || tag == "integer" || tag == "real" || tag == "date" || tag == "data") {
+        if (tag == "string" || tag == "integer" || tag == "real" || tag == "date" ||
+            tag == "data") {
             std::string text;
             if (!selfClosing && !textUntilClose(tag, text)) return std::nullopt;
-            if (tag == "integer" || tag == "real") v.value = std::strtod(text.c_str(), nullptr);
-            else v.value = text;
+            if (tag == "integer" || tag == "real")
+                v.value = std::strtod(text.c_str(), nullptr);
+            else
+                v.value = text;
             return v;
         }
         if (tag == "array") {
@@ -141,8 +144,12 @@ private:
                 auto semi = s.find(';', i);
                 if (semi != std::string::npos) {
                     std::string ent = s.substr(i + 1, semi - i - 1);
-                    char c = ent == "lt" ? '<' : ent == "gt" ? '>' : ent == "amp" ? '&'
-                             : ent == "quot" ? '"' : ent == "apos" ? '\'' : '\0';
+                    char c = ent == "lt"     ? '<'
+                             : ent == "gt"   ? '>'
+                             : ent == "amp"  ? '&'
+                             : ent == "quot" ? '"'
+                             : ent == "apos" ? '\''
+                                             : '\0';
                     if (c) {
                         out += c;
                         i = semi;

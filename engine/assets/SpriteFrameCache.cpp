@@ -47,7 +47,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     }
     std::string textureName;
     if (const PlistValue* meta = root->get("metadata")) {
-        if (const PlistValue* t = meta->get("textureFileName"); t && t->string()) textureName = *t->string();
+        if (const PlistValue* t = meta->get("textureFileName"); t && t->string())
+            textureName = *t->string();
     }
     if (textureName.empty()) {
         textureName = plistName.substr(0, plistName.rfind('.')) + ".png";
@@ -66,7 +67,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
             rect = Rect(static_cast<float>(def.get("x")->number().value_or(0)),
                         static_cast<float>(def.get("y") ? def.get("y")->number().value_or(0) : 0),
                         static_cast<float>(def.get("width")->number().value_or(0)),
-                        static_cast<float>(def.get("height") ? def.get("height")->number().value_or(0) : 0));
+                        static_cast<float>(
+                            def.get("height") ? def.get("height")->number().value_or(0) : 0));
             ok = true;
         }
         if (!ok) continue;

@@ -15,7 +15,10 @@ std::uint64_t nextGeneration() {
 void (*Texture::onDestroy)(Texture&) = nullptr;
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
-    : m_name(std::move(name)), m_width(width), m_height(height), m_rgba(std::move(rgba)),
+    : m_name(std::move(name)),
+      m_width(width),
+      m_height(height),
+      m_rgba(std::move(rgba)),
       m_generation(nextGeneration()) {}
 
 Texture::~Texture() {

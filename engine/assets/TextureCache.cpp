@@ -34,8 +34,10 @@ Texture* TextureCache::textureForKey(const std::string& name) const {
 void TextureCache::reloadAllTextures() {
     for (auto& [name, tex] : m_textures) {
         auto image = ImageDecoder::decodePng(FileUtils::shared().fullPathForFilename(name));
-        if (image) tex->replacePixels(image->width, image->height, std::move(image->rgba));
-        else tex->replacePixels(tex->pixelsWide(), tex->pixelsHigh(), tex->pixels());
+        if (image)
+            tex->replacePixels(image->width, image->height, std::move(image->rgba));
+        else
+            tex->replacePixels(tex->pixelsWide(), tex->pixelsHigh(), tex->pixels());
     }
 }
 

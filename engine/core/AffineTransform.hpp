@@ -17,16 +17,16 @@ struct AffineTransform {
     }
     /// this applied after `inner` (result maps p to this(inner(p))).
     [[nodiscard]] constexpr AffineTransform concat(const AffineTransform& inner) const {
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d, b * inner.c + d * inner.d,
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     [[nodiscard]] AffineTransform inverted() const {
         float det = a * d - b * c;
         if (det == 0.0f) return identity();
         float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv,
-                (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
     /// Smallest axis-aligned rectangle holding the image of `r`.
     [[nodiscard]] Rect applyToRect(const Rect& r) const {

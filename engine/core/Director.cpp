@@ -86,8 +86,10 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     m_winSize = {width, height};
     float sx = m_frameSize.width / width;
     float sy = m_frameSize.height / height;
-    if (policy == ResolutionPolicy::NoBorder) sx = sy = std::max(sx, sy);
-    else if (policy == ResolutionPolicy::ShowAll) sx = sy = std::min(sx, sy);
+    if (policy == ResolutionPolicy::NoBorder)
+        sx = sy = std::max(sx, sy);
+    else if (policy == ResolutionPolicy::ShowAll)
+        sx = sy = std::min(sx, sy);
     m_scaleX = sx;
     m_scaleY = sy;
 }
@@ -151,8 +153,10 @@ void Director::dropSuspendedScenes() {
     for (std::size_t i = 0; i < m_stack.size(); ++i) {
         Scene* s = m_stack[i].get();
         const bool top = i + 1 == m_stack.size();
-        if (top || s->isRunning() || s == m_running.get() || s == m_next.get()) keep.push_back(m_stack[i]);
-        else dropped.push_back(m_stack[i]);
+        if (top || s->isRunning() || s == m_running.get() || s == m_next.get())
+            keep.push_back(m_stack[i]);
+        else
+            dropped.push_back(m_stack[i]);
     }
     m_stack = std::move(keep);
     for (auto& s : dropped) s->cleanup();
@@ -195,11 +199,15 @@ void Director::queueTouch(TouchPhase phase, int id, Vec2 point) {
     m_input.push_back(QueuedInput{QueuedInput::Kind::Touch, phase, id, point, {}});
 }
 
-void Director::queueKeyBack() { QueuedInput in{QueuedInput::Kind::Back, TouchPhase::Began, 0, {}, {}};
-    m_input.push_back(in); }
+void Director::queueKeyBack() {
+    QueuedInput in{QueuedInput::Kind::Back, TouchPhase::Began, 0, {}, {}};
+    m_input.push_back(in);
+}
 
-void Director::queueKeyMenu() { QueuedInput in{QueuedInput::Kind::Menu, TouchPhase::Began, 0, {}, {}};
-    m_input.push_back(in); }
+void Director::queueKeyMenu() {
+    QueuedInput in{QueuedInput::Kind::Menu, TouchPhase::Began, 0, {}, {}};
+    m_input.push_back(in);
+}
 
 void Director::queueAcceleration(float x, float y, float z, double timestamp) {
     QueuedInput in{QueuedInput::Kind::Accel, TouchPhase::Began, 0, {}, {}};
@@ -228,14 +236,22 @@ void Director::deliverInput() {
                     m_touchDispatcher->touchMoved(t.get());
                 } else {
                     g_touches.erase(in.id);
-                    if (in.phase == TouchPhase::Ended) m_touchDispatcher->touchEnded(t.get());
-                    else m_touchDispatcher->touchCancelled(t.get());
+                    if (in.phase == TouchPhase::Ended)
+                        m_touchDispatcher->touchEnded(t.get());
+                    else
+                        m_touchDispatcher->touchCancelled(t.get());
                 }
                 break;
             }
-            case QueuedInput::Kind::Back: m_keypadDispatcher->dispatchBack(); break;
-            case QueuedInput::Kind::Menu: m_keypadDispatcher->dispatchMenu(); break;
-            case QueuedInput::Kind::Accel: m_accelerometer->dispatch(in.accel); break;
+            case QueuedInput::Kind::Back:
+                m_keypadDispatcher->dispatchBack();
+                break;
+            case QueuedInput::Kind::Menu:
+                m_keypadDispatcher->dispatchMenu();
+                break;
+            case QueuedInput::Kind::Accel:
+                m_accelerometer->dispatch(in.accel);
+                break;
         }
     }
     m_inputDelivering.clear();

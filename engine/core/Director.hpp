@@ -96,7 +96,9 @@ public:
     [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
     [[nodiscard]] TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
     [[nodiscard]] KeypadDispatcher* getKeypadDispatcher() const { return m_keypadDispatcher.get(); }
-    [[nodiscard]] AccelerometerDispatcher* getAccelerometer() const { return m_accelerometer.get(); }
+    [[nodiscard]] AccelerometerDispatcher* getAccelerometer() const {
+        return m_accelerometer.get();
+    }
 
     ~Director();
 

@@ -20,10 +20,9 @@ void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
         m_updatesAdded.push_back(e);
         return;
     }
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), e,
-                                [](const UpdateEntry& a, const UpdateEntry& b) {
-                                    return a.priority < b.priority;
-                                });
+    auto pos = std::upper_bound(
+        m_updates.begin(), m_updates.end(), e,
+        [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
     m_updates.insert(pos, e);
 }
 
@@ -120,10 +119,9 @@ void Scheduler::runUpdates(float dt) {
         m_updatesAdded.clear();
         for (auto& e : added) {
             if (e.dead) continue;
-            auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), e,
-                                        [](const UpdateEntry& a, const UpdateEntry& b) {
-                                            return a.priority < b.priority;
-                                        });
+            auto pos = std::upper_bound(
+                m_updates.begin(), m_updates.end(), e,
+                [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
             m_updates.insert(pos, e);
         }
     }
@@ -174,7 +172,8 @@ std::size_t Scheduler::timerCount() const {
 std::size_t Scheduler::updateCount() const {
     std::size_t n = 0;
     for (const auto* list : {&m_updates, &m_updatesAdded}) {
-        n += std::count_if(list->begin(), list->end(), [](const UpdateEntry& e) { return !e.dead; });
+        n +=
+            std::count_if(list->begin(), list->end(), [](const UpdateEntry& e) { return !e.dead; });
     }
     return n;
 }

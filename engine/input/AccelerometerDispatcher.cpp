@@ -5,7 +5,8 @@
 namespace engine {
 
 void AccelerometerDispatcher::addDelegate(AccelerometerDelegate* delegate) {
-    if (delegate && std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {
+    if (delegate &&
+        std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {
         m_delegates.push_back(delegate);
     }
 }

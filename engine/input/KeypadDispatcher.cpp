@@ -5,12 +5,15 @@
 namespace engine {
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
-    if (delegate && std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {
+    if (delegate &&
+        std::find(m_delegates.begin(), m_delegates.end(), delegate) == m_delegates.end()) {
         m_delegates.push_back(delegate);
     }
 }
 
-void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) { std::erase(m_delegates, delegate); }
+void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
+    std::erase(m_delegates, delegate);
+}
 
 template <class F>
 void KeypadDispatcher::dispatch(F f) {
@@ -21,7 +24,11 @@ void KeypadDispatcher::dispatch(F f) {
     }
 }
 
-void KeypadDispatcher::dispatchBack() { dispatch([](KeypadDelegate* d) { d->keyBackClicked(); }); }
-void KeypadDispatcher::dispatchMenu() { dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); }); }
+void KeypadDispatcher::dispatchBack() {
+    dispatch([](KeypadDelegate* d) { d->keyBackClicked(); });
+}
+void KeypadDispatcher::dispatchMenu() {
+    dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
+}
 
 }  // namespace engine

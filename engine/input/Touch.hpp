@@ -8,7 +8,8 @@ namespace engine {
 /// One finger (or the mouse) on the canvas; locations in design units, origin bottom-left.
 class Touch : public Object {
 public:
-    Touch(int id, Vec2 location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    Touch(int id, Vec2 location)
+        : m_id(id), m_location(location), m_previous(location), m_start(location) {}
 
     [[nodiscard]] int getID() const { return m_id; }
     [[nodiscard]] Vec2 getLocation() const { return m_location; }

@@ -21,7 +21,8 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
         m_adding.push_back(h);
         return;
     }
-    m_handlers.insert(std::upper_bound(m_handlers.begin(), m_handlers.end(), h, before<Handler, Handler>), h);
+    m_handlers.insert(
+        std::upper_bound(m_handlers.begin(), m_handlers.end(), h, before<Handler, Handler>), h);
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
@@ -82,16 +83,21 @@ void TouchDispatcher::dispatchClaimed(Touch* touch, Phase phase) {
         if (phase != Phase::Moved) claimed.erase(it);
         const bool swallows = m_handlers[i].swallows;
         TouchDelegate* d = m_handlers[i].delegate;
-        if (phase == Phase::Moved) d->ccTouchMoved(touch, nullptr);
-        else if (phase == Phase::Ended) d->ccTouchEnded(touch, nullptr);
-        else d->ccTouchCancelled(touch, nullptr);
+        if (phase == Phase::Moved)
+            d->ccTouchMoved(touch, nullptr);
+        else if (phase == Phase::Ended)
+            d->ccTouchEnded(touch, nullptr);
+        else
+            d->ccTouchCancelled(touch, nullptr);
         if (swallows) break;
     }
     --m_dispatching;
     commit();
 }
 
-void TouchDispatcher::touchMoved(Touch* touch) { if (m_dispatch) dispatchClaimed(touch, Phase::Moved); }
+void TouchDispatcher::touchMoved(Touch* touch) {
+    if (m_dispatch) dispatchClaimed(touch, Phase::Moved);
+}
 void TouchDispatcher::touchEnded(Touch* touch) { dispatchClaimed(touch, Phase::Ended); }
 void TouchDispatcher::touchCancelled(Touch* touch) { dispatchClaimed(touch, Phase::Cancelled); }
 
@@ -100,7 +106,8 @@ void TouchDispatcher::commit() {
     std::erase_if(m_handlers, [](const Handler& h) { return h.dead; });
     for (auto& h : m_adding) {
         if (h.dead) continue;
-        m_handlers.insert(std::upper_bound(m_handlers.begin(), m_handlers.end(), h, before<Handler, Handler>), h);
+        m_handlers.insert(
+            std::upper_bound(m_handlers.begin(), m_handlers.end(), h, before<Handler, Handler>), h);
     }
     m_adding.clear();
 }

@@ -11,7 +11,8 @@ void RecordingRenderer::beginFrame(Size canvas) {
 
 void RecordingRenderer::drawQuad(const Texture* texture, const Quad& quad, BlendMode blend,
                                  const void* source) {
-    m_calls.push_back(DrawCall{texture, texture ? texture->name() : std::string(), quad, blend, source});
+    m_calls.push_back(
+        DrawCall{texture, texture ? texture->name() : std::string(), quad, blend, source});
 }
 
 }  // namespace engine

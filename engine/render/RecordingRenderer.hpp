@@ -19,7 +19,8 @@ public:
     };
 
     void beginFrame(Size canvas) override;
-    void drawQuad(const Texture* texture, const Quad& quad, BlendMode blend, const void* source) override;
+    void drawQuad(const Texture* texture, const Quad& quad, BlendMode blend,
+                  const void* source) override;
     void endFrame() override { ++m_frames; }
     void invalidateTextures() override { ++m_invalidations; }
 

@@ -48,7 +48,7 @@ void ControlButton::setEnabled(bool enabled) {
 
 void ControlButton::layout() {
     setContentSize(m_preferredSize);
-    ControlState shown = !m_enabled ? ControlState::Disabled
+    ControlState shown = !m_enabled      ? ControlState::Disabled
                          : m_highlighted ? ControlState::Highlighted
                                          : ControlState::Normal;
     Scale9Sprite* visible = m_backgrounds[static_cast<int>(shown)];

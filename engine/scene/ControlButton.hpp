@@ -30,7 +30,8 @@ public:
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return m_enabled; }
     [[nodiscard]] bool isHighlighted() const { return m_highlighted; }
-    void addTargetWithActionForControlEvents(Object* target, SEL_CCControlHandler action, ControlEvent event);
+    void addTargetWithActionForControlEvents(Object* target, SEL_CCControlHandler action,
+                                             ControlEvent event);
     void setTouchUpInsideCallback(std::function<void()> fn) { m_upInside = std::move(fn); }
 
     bool ccTouchBegan(Touch* touch, Event* event) override;

@@ -27,8 +27,10 @@ void Layer::setTouchEnabled(bool enabled) {
     if (m_touchEnabled == enabled) return;
     m_touchEnabled = enabled;
     if (!isRunning()) return;
-    if (enabled) registerWithTouchDispatcher();
-    else unregisterWithTouchDispatcher();
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        unregisterWithTouchDispatcher();
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
@@ -36,8 +38,10 @@ void Layer::setKeypadEnabled(bool enabled) {
     m_keypadEnabled = enabled;
     if (!isRunning()) return;
     auto* d = Director::getInstance()->getKeypadDispatcher();
-    if (enabled) d->addDelegate(this);
-    else d->removeDelegate(this);
+    if (enabled)
+        d->addDelegate(this);
+    else
+        d->removeDelegate(this);
 }
 
 void Layer::setAccelerometerEnabled(bool enabled) {
@@ -45,8 +49,10 @@ void Layer::setAccelerometerEnabled(bool enabled) {
     m_accelerometerEnabled = enabled;
     if (!isRunning()) return;
     auto* d = Director::getInstance()->getAccelerometer();
-    if (enabled) d->addDelegate(this);
-    else d->removeDelegate(this);
+    if (enabled)
+        d->addDelegate(this);
+    else
+        d->removeDelegate(this);
 }
 
 void Layer::setAccelerometerInterval(double seconds) {

@@ -9,7 +9,10 @@ namespace engine {
 /// A canvas-sized node that can take touches, the back and menu keys and accelerometer
 /// samples, each switched on separately. Handlers are registered exactly while the layer
 /// is in the running scene; the touch handler is registered before the children enter.
-class Layer : public Node, public TouchDelegate, public KeypadDelegate, public AccelerometerDelegate {
+class Layer : public Node,
+              public TouchDelegate,
+              public KeypadDelegate,
+              public AccelerometerDelegate {
 public:
     static Layer* create();
     bool init() override;

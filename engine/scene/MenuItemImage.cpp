@@ -13,9 +13,8 @@ MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, O
     return create(normal, selected, nullptr, target, selector);
 }
 
-MenuItemImage* MenuItemImage::create(const char* normal, const char* selected,
-                                     const char* disabled, Object* target,
-                                     SEL_MenuHandler selector) {
+MenuItemImage* MenuItemImage::create(const char* normal, const char* selected, const char* disabled,
+                                     Object* target, SEL_MenuHandler selector) {
     auto* item = new MenuItemImage();
     if (!item->initWithNormalImage(normal, selected, disabled, target, selector)) {
         item->release();

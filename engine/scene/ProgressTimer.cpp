@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return createAutoreleased<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return createAutoreleased<ProgressTimer>(sprite);
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
     m_sprite = sprite;
@@ -28,14 +30,15 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& t) {
     const float x0 = m_midpoint.x * (1.0f - ex), x1 = x0 + ex;
     const float y0 = m_midpoint.y * (1.0f - ey), y1 = y0 + ey;
     const Rect r = m_sprite->getTextureRect();
-    const float tw = static_cast<float>(tex->pixelsWide()), th = static_cast<float>(tex->pixelsHigh());
+    const float tw = static_cast<float>(tex->pixelsWide()),
+                th = static_cast<float>(tex->pixelsHigh());
     const float w = m_contentSize.width, h = m_contentSize.height;
     // Texture v runs downwards; y fractions upwards.
     const float u0 = (r.minX() + x0 * r.size.width) / tw, u1 = (r.minX() + x1 * r.size.width) / tw;
     const float vTop = (r.minY() + (1.0f - y1) * r.size.height) / th;
     const float vBottom = (r.minY() + (1.0f - y0) * r.size.height) / th;
-    const Vec2 p[4] = {t.apply({x0 * w, y0 * h}), t.apply({x1 * w, y0 * h}), t.apply({x0 * w, y1 * h}),
-                       t.apply({x1 * w, y1 * h})};
+    const Vec2 p[4] = {t.apply({x0 * w, y0 * h}), t.apply({x1 * w, y0 * h}),
+                       t.apply({x0 * w, y1 * h}), t.apply({x1 * w, y1 * h})};
     const float us[4] = {u0, u1, u0, u1};
     const float vs[4] = {vBottom, vBottom, vTop, vTop};
     const Color3B c = m_sprite->getColor();

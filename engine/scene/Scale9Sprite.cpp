@@ -42,7 +42,8 @@ void Scale9Sprite::draw(Renderer& renderer, const AffineTransform& t) {
             if (dx[col + 1] <= dx[col] || dyTop[row] <= dyTop[row + 1]) continue;
             float u0 = (m_rect.minX() + sx[col]) / tw, u1 = (m_rect.minX() + sx[col + 1]) / tw;
             float v0 = (m_rect.minY() + sy[row]) / th, v1 = (m_rect.minY() + sy[row + 1]) / th;
-            const Rect box(dx[col], dyTop[row + 1], dx[col + 1] - dx[col], dyTop[row] - dyTop[row + 1]);
+            const Rect box(dx[col], dyTop[row + 1], dx[col + 1] - dx[col],
+                           dyTop[row] - dyTop[row + 1]);
             submitTexturedQuad(renderer, t, box, u0, v0, u1, v1);
         }
     }

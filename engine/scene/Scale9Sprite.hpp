@@ -11,7 +11,10 @@ public:
     static Scale9Sprite* create(const char* file);
     static Scale9Sprite* create(const char* file, const Rect& capInsets);
     bool initWithFile(const char* file) override;
-    void setCapInsets(const Rect& insets) { m_capInsets = insets; m_hasInsets = true; }
+    void setCapInsets(const Rect& insets) {
+        m_capInsets = insets;
+        m_hasInsets = true;
+    }
     void setPreferredSize(Size size);
     [[nodiscard]] Size getPreferredSize() const { return m_contentSize; }
     /// The picture's own size.

@@ -1,8 +1,8 @@
 #include "engine/scene/Sprite.hpp"
 
+#include "engine/assets/FileUtils.hpp"
 #include "engine/assets/SpriteFrameCache.hpp"
 #include "engine/assets/TextureCache.hpp"
-#include "engine/assets/FileUtils.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -71,7 +71,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
     return true;
 }
 
-void Sprite::setTexture(Texture* texture) { m_texture = texture; if (texture) m_resourceName = texture->name(); }
+void Sprite::setTexture(Texture* texture) {
+    m_texture = texture;
+    if (texture) m_resourceName = texture->name();
+}
 
 void Sprite::setTextureRect(const Rect& rect) {
     m_rect = rect;
@@ -101,11 +104,12 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& t) {
     float v0 = m_rect.minY() / th, v1 = m_rect.maxY() / th;  // v0: top row of the rectangle
     if (m_flipX) std::swap(u0, u1);
     if (m_flipY) std::swap(v0, v1);
-    submitTexturedQuad(renderer, t, Rect(0, 0, m_contentSize.width, m_contentSize.height), u0, v0, u1, v1);
+    submitTexturedQuad(renderer, t, Rect(0, 0, m_contentSize.width, m_contentSize.height), u0, v0,
+                       u1, v1);
 }
 
-void Sprite::submitTexturedQuad(Renderer& renderer, const AffineTransform& t, Rect box, float u0, float v0,
-                                float u1, float v1) const {
+void Sprite::submitTexturedQuad(Renderer& renderer, const AffineTransform& t, Rect box, float u0,
+                                float v0, float u1, float v1) const {
     const Vec2 p[4] = {t.apply({box.minX(), box.minY()}), t.apply({box.maxX(), box.minY()}),
                        t.apply({box.minX(), box.maxY()}), t.apply({box.maxX(), box.maxY()})};
     const float us[4] = {u0, u1, u0, u1};

@@ -52,8 +52,8 @@ public:
 protected:
     /// Submits the part of this sprite's texture between texture coordinates (u0, v0) top-left
     /// and (u1, v1) bottom-right over the node-space box (x0, y0)-(x1, y1), in its colour.
-    void submitTexturedQuad(Renderer& renderer, const AffineTransform& t, Rect box, float u0, float v0,
-                            float u1, float v1) const;
+    void submitTexturedQuad(Renderer& renderer, const AffineTransform& t, Rect box, float u0,
+                            float v0, float u1, float v1) const;
 
     Ref<Texture> m_texture;
     Rect m_rect;

@@ -73,7 +73,8 @@ void TransitionScene::onEnter() {
         fade->autorelease();
         runAction(fade);
     }
-    runAction(Sequence::create(DelayTime::create(m_duration), CallFunc::create([this] { finish(); })));
+    runAction(
+        Sequence::create(DelayTime::create(m_duration), CallFunc::create([this] { finish(); })));
 }
 
 void TransitionScene::finish() {

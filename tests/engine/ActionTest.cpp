@@ -40,8 +40,9 @@ TEST(Action, StartedBeforeTheFrameItEndsNFramesLater) {
     Fixture f;
     std::vector<std::uint64_t> done;
     // Started while the frame counter reads 0: it counts from then and ends on frame 30.
-    f.node->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, Vec2{30, 0}),
-                                               engine::CallFunc::create([&] { done.push_back(f.frame()); })));
+    f.node->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.5f, Vec2{30, 0}),
+                                 engine::CallFunc::create([&] { done.push_back(f.frame()); })));
     f.h.step(15);
     EXPECT_NEAR(f.node->getPositionX(), 15.0f, 1e-3);  // 15 frames of 30
     f.h.step(20);
@@ -57,10 +58,18 @@ struct EndStateCase {
 
 TEST(Action, EveryActionReachesItsEndState) {
     const std::vector<EndStateCase> cases = {
-        {"move by", [] { return engine::MoveBy::create(0.3f, Vec2{5, -5}); },
-         [](engine::Sprite* n) { EXPECT_EQ(n->getPosition(), (Vec2{15, 5})); }},
+        {"move by",
+         [] {
+             return engine::MoveBy::create(0.3f, Vec2{5, -5});
+         },
+         [](engine::Sprite* n) {
+             EXPECT_EQ(n->getPosition(), (Vec2{15, 5}));
+         }},
         {"scale to xy", [] { return engine::ScaleTo::create(0.2f, 2.0f, 0.5f); },
-         [](engine::Sprite* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 2); EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f); }},
+         [](engine::Sprite* n) {
+             EXPECT_FLOAT_EQ(n->getScaleX(), 2);
+             EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f);
+         }},
         {"rotate to the short way", [] { return engine::RotateTo::create(0.2f, 350.0f); },
          [](engine::Sprite* n) { EXPECT_FLOAT_EQ(n->getRotation(), -10.0f); }},
         {"fade to", [] { return engine::FadeTo::create(0.2f, 150); },
@@ -69,13 +78,32 @@ TEST(Action, EveryActionReachesItsEndState) {
          [](engine::Sprite* n) { EXPECT_EQ(n->getOpacity(), 0); }},
         {"blink restores visibility", [] { return engine::Blink::create(0.5f, 2); },
          [](engine::Sprite* n) { EXPECT_TRUE(n->isVisible()); }},
-        {"jump by lands", [] { return engine::JumpBy::create(0.5f, Vec2{20, 0}, 40, 2); },
-         [](engine::Sprite* n) { EXPECT_NEAR(n->getPositionX(), 30, 1e-3); EXPECT_NEAR(n->getPositionY(), 10, 1e-3); }},
+        {"jump by lands",
+         [] {
+             return engine::JumpBy::create(0.5f, Vec2{20, 0}, 40, 2);
+         },
+         [](engine::Sprite* n) {
+             EXPECT_NEAR(n->getPositionX(), 30, 1e-3);
+             EXPECT_NEAR(n->getPositionY(), 10, 1e-3);
+         }},
         {"bezier to ends on its end point",
-         [] { return engine::BezierTo::create(0.4f, engine::BezierConfig{{100, 100}, {0, 200}, {200, 0}}); },
-         [](engine::Sprite* n) { EXPECT_NEAR(n->getPositionX(), 100, 1e-3); EXPECT_NEAR(n->getPositionY(), 100, 1e-3); }},
-        {"spawn runs both", [] { return engine::Spawn::create(engine::MoveTo::create(0.1f, Vec2{0, 0}), engine::ScaleTo::create(0.3f, 3.0f)); },
-         [](engine::Sprite* n) { EXPECT_EQ(n->getPosition(), (Vec2{0, 0})); EXPECT_FLOAT_EQ(n->getScale(), 3); }},
+         [] {
+             return engine::BezierTo::create(0.4f,
+                                             engine::BezierConfig{{100, 100}, {0, 200}, {200, 0}});
+         },
+         [](engine::Sprite* n) {
+             EXPECT_NEAR(n->getPositionX(), 100, 1e-3);
+             EXPECT_NEAR(n->getPositionY(), 100, 1e-3);
+         }},
+        {"spawn runs both",
+         [] {
+             return engine::Spawn::create(engine::MoveTo::create(0.1f, Vec2{0, 0}),
+                                          engine::ScaleTo::create(0.3f, 3.0f));
+         },
+         [](engine::Sprite* n) {
+             EXPECT_EQ(n->getPosition(), (Vec2{0, 0}));
+             EXPECT_FLOAT_EQ(n->getScale(), 3);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,7 +47,8 @@ class LoggingRenderer : public engine::Renderer {
 public:
     explicit LoggingRenderer(std::vector<std::string>* log) : m_log(log) {}
     void beginFrame(engine::Size) override { m_log->push_back("draw"); }
-    void drawQuad(const engine::Texture*, const engine::Quad&, engine::BlendMode, const void*) override {}
+    void drawQuad(const engine::Texture*, const engine::Quad&, engine::BlendMode,
+                  const void*) override {}
     void endFrame() override {}
 
 private:
@@ -85,8 +86,8 @@ TEST(FrameOrder, PostedThenInputThenActionsUpdatesTimersSceneSwitchAndDrawing) {
     h.director()->queueAcceleration(0.5f, 0, 0, 0);
     engine::MainThreadQueue::shared().post([&] { log.push_back("posted"); });
     h.step();
-    EXPECT_EQ(log, (std::vector<std::string>{"posted", "touch", "back", "accel 5", "action", "update",
-                                             "timer", "enter 2", "draw"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "touch", "back", "accel 5", "action",
+                                             "update", "timer", "enter 2", "draw"}));
     h.director()->setRenderer(&h.renderer());
 }
 
@@ -95,7 +96,8 @@ TEST(FrameOrder, WorkPostedFromAnotherThreadRunsOnTheNextFrameInOrder) {
     h.run(engine::Scene::create());
     std::vector<int> seen;
     std::thread t([&] {
-        for (int i = 0; i < 100; ++i) engine::MainThreadQueue::shared().post([&seen, i] { seen.push_back(i); });
+        for (int i = 0; i < 100; ++i)
+            engine::MainThreadQueue::shared().post([&seen, i] { seen.push_back(i); });
     });
     t.join();
     EXPECT_TRUE(seen.empty());

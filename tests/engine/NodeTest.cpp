@@ -19,7 +19,8 @@ namespace {
 // Logs every lifecycle call so the order can be pinned down.
 class RecordingNode : public Node {
 public:
-    RecordingNode(std::string name, std::vector<std::string>* log) : m_name(std::move(name)), m_log(log) {}
+    RecordingNode(std::string name, std::vector<std::string>* log)
+        : m_name(std::move(name)), m_log(log) {}
     void onEnter() override {
         m_log->push_back(m_name + ".enter");
         Node::onEnter();
@@ -105,13 +106,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TransformCase{"anchor at origin", {10, 20}, {0, 0}, 1, 1, 0, {0, 0}, {10, 20}},
         TransformCase{"centre anchor", {10, 20}, {0.5f, 0.5f}, 1, 1, 0, {0, 0}, {-40, -5}},
-        TransformCase{"separate scales about the anchor", {0, 0}, {0.5f, 0.5f}, 2, 3, 0, {100, 50}, {100, 75}},
-        TransformCase{"negative x scale flips", {0, 0}, {0.5f, 0.5f}, -1, 1, 0, {100, 25}, {-50, 0}},
+        TransformCase{"separate scales about the anchor",
+                      {0, 0},
+                      {0.5f, 0.5f},
+                      2,
+                      3,
+                      0,
+                      {100, 50},
+                      {100, 75}},
+        TransformCase{
+            "negative x scale flips", {0, 0}, {0.5f, 0.5f}, -1, 1, 0, {100, 25}, {-50, 0}},
         TransformCase{"90 degrees turns clockwise", {0, 0}, {0, 0}, 1, 1, 90, {10, 0}, {0, -10}},
-        TransformCase{"rotation about the anchor", {50, 25}, {0.5f, 0.5f}, 1, 1, 180, {100, 50}, {0, 0}}),
-    [](const auto& info) {
-        std::string s = info.param.name;
-        for (char& ch : s) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        TransformCase{
+            "rotation about the anchor", {50, 25}, {0.5f, 0.5f}, 1, 1, 180, {100, 50}, {0, 0}}),
+    [](const auto& testInfo) {
+        std::string s = testInfo.param.name;
+        for (char& ch : s) {
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
         return s;
     });
 

@@ -51,14 +51,12 @@ TEST_P(SchedulerInterval, RepeatingScheduleFiresOnTheseFrames) {
     EXPECT_EQ(t->fired, GetParam().firstFires);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SchedulerInterval,
-                         ::testing::Values(IntervalCase{0.0f, {1, 2, 3, 4}},
-                                           IntervalCase{0.001f, {1, 2, 3}},
-                                           IntervalCase{0.00001f, {1, 2, 3}},
-                                           IntervalCase{1.0f / 60.0f, {1, 2, 3}},
-                                           IntervalCase{0.02f, {2, 4, 6, 8}},
-                                           IntervalCase{0.05f, {3, 6, 9}},
-                                           IntervalCase{1.0f, {60, 120}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchedulerInterval,
+    ::testing::Values(IntervalCase{0.0f, {1, 2, 3, 4}}, IntervalCase{0.001f, {1, 2, 3}},
+                      IntervalCase{0.00001f, {1, 2, 3}}, IntervalCase{1.0f / 60.0f, {1, 2, 3}},
+                      IntervalCase{0.02f, {2, 4, 6, 8}}, IntervalCase{0.05f, {3, 6, 9}},
+                      IntervalCase{1.0f, {60, 120}}));
 
 TEST(Scheduler, ThirtySixStepsOfTwoHundredthsTakeOnePointTwoSeconds) {
     test::SceneHarness h;

@@ -26,14 +26,17 @@ public:
         m_touchPriority = priority;
     }
     void registerWithTouchDispatcher() override {
-        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, m_swallows);
+        engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(
+            this, m_touchPriority, m_swallows);
     }
     bool ccTouchBegan(engine::Touch*, engine::Event*) override {
         m_log->lines.push_back(m_name + ".began");
         if (onBegan) onBegan();
         return m_claims;
     }
-    void ccTouchEnded(engine::Touch*, engine::Event*) override { m_log->lines.push_back(m_name + ".ended"); }
+    void ccTouchEnded(engine::Touch*, engine::Event*) override {
+        m_log->lines.push_back(m_name + ".ended");
+    }
     std::function<void()> onBegan;
 
 private:
@@ -43,7 +46,8 @@ private:
     bool m_swallows;
 };
 
-Handler* add(engine::Node* parent, const std::string& name, Log* log, bool claims, int priority, bool swallows = true) {
+Handler* add(engine::Node* parent, const std::string& name, Log* log, bool claims, int priority,
+             bool swallows = true) {
     auto* h = new Handler(name, log, claims, priority, swallows);
     h->setTouchEnabled(true);
     parent->addChild(h);
@@ -61,7 +65,8 @@ TEST(TouchDispatcher, LowerPriorityFirstThenLaterRegisteredAndSwallowingStops) {
     add(scene, "p3", &log, true, 3);
     h.run(scene);
     h.tap(10, 10);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"p-5.began", "p0-second.began", "p0-second.ended"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"p-5.began", "p0-second.began", "p0-second.ended"}));
 }
 
 TEST(TouchDispatcher, NonSwallowingClaimerLetsOthersSeeTheTouch) {
@@ -72,7 +77,8 @@ TEST(TouchDispatcher, NonSwallowingClaimerLetsOthersSeeTheTouch) {
     add(scene, "front", &log, true, -1, false);
     h.run(scene);
     h.tap(10, 10);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"front.began", "back.began", "front.ended", "back.ended"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"front.began", "back.began", "front.ended", "back.ended"}));
 }
 
 TEST(TouchDispatcher, HandlerRemovedDuringDispatchGetsNothingMore) {
@@ -119,7 +125,7 @@ TEST(TouchDispatcher, NoTouchesDuringATransitionAndCoveredSceneStopsTakingThem) 
     auto* second = engine::Scene::create();
     add(second, "second", &log, true, 0);
     h.director()->pushScene(engine::TransitionMoveInB::create(0.2f, second));
-    h.step();  // the transition starts at the end of this frame
+    h.step();                                    // the transition starts at the end of this frame
     for (int i = 0; i < 11; ++i) h.tap(10, 10);  // 22 frames: the 12-frame slide ends meanwhile
     EXPECT_FALSE(h.director()->isInTransition());
     EXPECT_EQ(h.running(), second);

@@ -63,7 +63,9 @@ TEST(RoundSoak, StackAndLiveObjectsStayBoundedOverManyRounds) {
         if (HasFatalFailure()) return;
         EXPECT_EQ(h.director()->sceneStack().size(), 1u);
         if (round == 2) steady = engine::Object::liveObjects();
-        if (round > 2) EXPECT_LE(engine::Object::liveObjects(), steady);
+        if (round > 2) {
+            EXPECT_LE(engine::Object::liveObjects(), steady);
+        }
     }
     EXPECT_EQ(h.store().getIntegerForKey("GAME_ROPESKIP_BESTSCORE", -1), 0);
 }

@@ -3,8 +3,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 #include "engine/core/AutoreleasePool.hpp"
@@ -17,7 +17,8 @@ SceneHarness::SceneHarness(int widthPx, int heightPx, int platform) {
     engine::setTargetPlatform(platform);
     auto* d = director();
     d->setFrameSize({static_cast<float>(widthPx), static_cast<float>(heightPx)});
-    d->setDesignResolutionSize(320.0f, 320.0f * static_cast<float>(heightPx) / static_cast<float>(widthPx),
+    d->setDesignResolutionSize(320.0f,
+                               320.0f * static_cast<float>(heightPx) / static_cast<float>(widthPx),
                                engine::ResolutionPolicy::NoBorder);
     d->setAnimationInterval(1.0 / 60.0);
     d->setRenderer(&m_renderer);
@@ -67,7 +68,8 @@ void SceneHarness::back() {
 std::string SceneHarness::className(const engine::Object* o) {
     int status = 0;
     const char* mangled = typeid(*o).name();
-    std::unique_ptr<char, void (*)(void*)> dem(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> dem(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && dem ? dem.get() : mangled;
 }
 
@@ -86,7 +88,10 @@ bool effectivelyVisible(const engine::Node* n) {
 
 std::vector<engine::Node*> SceneHarness::findByClass(engine::Node* root, const std::string& cls) {
     std::vector<engine::Node*> out;
-    if (root) walk(root, [&](engine::Node* n) { if (className(n) == cls) out.push_back(n); });
+    if (root)
+        walk(root, [&](engine::Node* n) {
+            if (className(n) == cls) out.push_back(n);
+        });
     return out;
 }
 

@@ -24,7 +24,8 @@ namespace test {
 class SceneHarness {
 public:
     /// Screen in pixels; the canvas becomes 320 wide and 320*H/W high.
-    explicit SceneHarness(int widthPx = 480, int heightPx = 800, int platform = engine::kTargetAndroid);
+    explicit SceneHarness(int widthPx = 480, int heightPx = 800,
+                          int platform = engine::kTargetAndroid);
     ~SceneHarness();
 
     engine::Director* director() const { return engine::Director::getInstance(); }

@@ -7,11 +7,11 @@ namespace ag {
 
 // Glyph of a digit set: c in "0123456789.s+"
 struct GlyphStyle {
-  RGB fill = pal::white;
-  RGB outline = pal::outline;
-  double outlineFrac = 0.12;
-  double sizeFrac = 1.0;
-  double padBottom = 0;  // transparent rows under the glyph (phone units)
+    RGB fill = pal::white;
+    RGB outline = pal::outline;
+    double outlineFrac = 0.12;
+    double sizeFrac = 1.0;
+    double padBottom = 0;  // transparent rows under the glyph (phone units)
 };
 void glyph(cairo_t* cr, double w, double h, char c, GlyphStyle gs);
 // Register a digit set: prefix+d+".png" for d 0..9, plus optional dot and s files.
@@ -19,7 +19,8 @@ void digitSet(const std::string& dir, const std::string& prefix, int w, int h, G
               const std::string& dotName = "", const std::string& sName = "");
 
 // Backgrounds
-void skyGround(cairo_t* cr, double w, double h, double horizon, RGB skyTop, RGB skyBottom, RGB g1, RGB g2);
+void skyGround(cairo_t* cr, double w, double h, double horizon, RGB skyTop, RGB skyBottom, RGB g1,
+               RGB g2);
 void gymRoom(cairo_t* cr, double w, double h, RGB wall, RGB floor, double floorY);
 void confetti(cairo_t* cr, double w, double h, int n, unsigned seed);
 void softPattern(cairo_t* cr, double w, double h, RGB base, RGB dots, unsigned seed);

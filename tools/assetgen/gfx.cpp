@@ -7,263 +7,268 @@
 namespace ag {
 
 static PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, bool mono) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  // Fixed rendering options so the output is the same on every machine.
-  cairo_font_options_t* fo = cairo_font_options_create();
-  cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-  cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
-  cairo_font_options_destroy(fo);
-  PangoFontDescription* fd = pango_font_description_from_string(mono ? "DejaVu Sans Bold" : "Comic Neue Bold");
-  pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
-  pango_layout_set_font_description(layout, fd);
-  pango_font_description_free(fd);
-  pango_layout_set_text(layout, s.c_str(), -1);
-  pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-  return layout;
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    // Fixed rendering options so the output is the same on every machine.
+    cairo_font_options_t* fo = cairo_font_options_create();
+    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
+    cairo_font_options_destroy(fo);
+    PangoFontDescription* fd =
+        pango_font_description_from_string(mono ? "DejaVu Sans Bold" : "Comic Neue Bold");
+    pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
+    pango_layout_set_font_description(layout, fd);
+    pango_font_description_free(fd);
+    pango_layout_set_text(layout, s.c_str(), -1);
+    pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    return layout;
 }
 
 static void drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, const TextStyle& st) {
-  cairo_save(cr);
-  cairo_move_to(cr, x, y);
-  pango_cairo_layout_path(cr, layout);
-  if (st.outlineWidth > 0) {
-    cairo_set_line_width(cr, st.outlineWidth * 2);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    set(cr, st.outline);
-    cairo_stroke_preserve(cr);
-  }
-  set(cr, st.fill);
-  cairo_fill(cr);
-  cairo_restore(cr);
+    cairo_save(cr);
+    cairo_move_to(cr, x, y);
+    pango_cairo_layout_path(cr, layout);
+    if (st.outlineWidth > 0) {
+        cairo_set_line_width(cr, st.outlineWidth * 2);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        set(cr, st.outline);
+        cairo_stroke_preserve(cr);
+    }
+    set(cr, st.fill);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 static PangoLayout* fitted(cairo_t* cr, const std::string& s, TextStyle& st, PangoRectangle& ink) {
-  PangoLayout* layout = makeLayout(cr, s, st.size, st.mono);
-  pango_layout_get_pixel_extents(layout, &ink, nullptr);
-  if (st.maxWidth > 0 && ink.width + 2 * st.outlineWidth > st.maxWidth) {
-    double f = st.maxWidth / (ink.width + 2 * st.outlineWidth);
-    g_object_unref(layout);
-    st.size *= f;
-    st.outlineWidth *= std::max(0.6, f);
-    layout = makeLayout(cr, s, st.size, st.mono);
+    PangoLayout* layout = makeLayout(cr, s, st.size, st.mono);
     pango_layout_get_pixel_extents(layout, &ink, nullptr);
-  }
-  return layout;
+    if (st.maxWidth > 0 && ink.width + 2 * st.outlineWidth > st.maxWidth) {
+        double f = st.maxWidth / (ink.width + 2 * st.outlineWidth);
+        g_object_unref(layout);
+        st.size *= f;
+        st.outlineWidth *= std::max(0.6, f);
+        layout = makeLayout(cr, s, st.size, st.mono);
+        pango_layout_get_pixel_extents(layout, &ink, nullptr);
+    }
+    return layout;
 }
 
 void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st) {
-  PangoRectangle ink;
-  PangoLayout* layout = fitted(cr, s, st, ink);
-  // centre the ink box
-  drawLayout(cr, layout, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0, st);
-  g_object_unref(layout);
+    PangoRectangle ink;
+    PangoLayout* layout = fitted(cr, s, st, ink);
+    // centre the ink box
+    drawLayout(cr, layout, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0, st);
+    g_object_unref(layout);
 }
 
 void textLeft(cairo_t* cr, const std::string& s, double x, double cy, TextStyle st) {
-  PangoRectangle ink;
-  PangoLayout* layout = fitted(cr, s, st, ink);
-  drawLayout(cr, layout, x - ink.x, cy - ink.y - ink.height / 2.0, st);
-  g_object_unref(layout);
+    PangoRectangle ink;
+    PangoLayout* layout = fitted(cr, s, st, ink);
+    drawLayout(cr, layout, x - ink.x, cy - ink.y - ink.height / 2.0, st);
+    g_object_unref(layout);
 }
 
 void star(cairo_t* cr, double cx, double cy, double r, double inner, int n, double rot) {
-  cairo_new_sub_path(cr);
-  for (int i = 0; i < 2 * n; ++i) {
-    double a = -M_PI / 2 + rot + i * M_PI / n;
-    double rr = (i % 2) ? r * inner : r;
-    double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
-    if (i == 0)
-      cairo_move_to(cr, x, y);
-    else
-      cairo_line_to(cr, x, y);
-  }
-  cairo_close_path(cr);
+    cairo_new_sub_path(cr);
+    for (int i = 0; i < 2 * n; ++i) {
+        double a = -M_PI / 2 + rot + i * M_PI / n;
+        double rr = (i % 2) ? r * inner : r;
+        double x = cx + rr * std::cos(a), y = cy + rr * std::sin(a);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+    }
+    cairo_close_path(cr);
 }
 
-void button(cairo_t* cr, double w, double h, RGB c, const std::string& label, bool pressed, double fontSize) {
-  double off = pressed ? 3 : 0;
-  double r = h * 0.4;
-  // shadow / depth
-  roundRect(cr, 2, 5, w - 4, h - 7, r);
-  fillOnly(cr, darker(c, 0.35));
-  roundRect(cr, 2, 2 + off, w - 4, h - 9, r);
-  RGB top = pressed ? darker(c, 0.1) : lighter(c, 0.25);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, 2 + off, 0, h - 7 + off);
-  cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, c.r, c.g, c.b);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 2);
-  set(cr, pal::outline);
-  cairo_stroke(cr);
-  // gloss
-  roundRect(cr, 8, 5 + off, w - 16, (h - 9) * 0.32, r * 0.6);
-  fillOnly(cr, pal::white, pressed ? 0.15 : 0.35);
-  if (!label.empty()) {
-    TextStyle st;
-    st.size = fontSize > 0 ? fontSize : h * 0.5;
-    st.maxWidth = w - 14;
-    st.outlineWidth = std::max(1.5, st.size * 0.1);
-    text(cr, label, w / 2, (h - 7) / 2 + off + 1, st);
-  }
+void button(cairo_t* cr, double w, double h, RGB c, const std::string& label, bool pressed,
+            double fontSize) {
+    double off = pressed ? 3 : 0;
+    double r = h * 0.4;
+    // shadow / depth
+    roundRect(cr, 2, 5, w - 4, h - 7, r);
+    fillOnly(cr, darker(c, 0.35));
+    roundRect(cr, 2, 2 + off, w - 4, h - 9, r);
+    RGB top = pressed ? darker(c, 0.1) : lighter(c, 0.25);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 2 + off, 0, h - 7 + off);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, c.r, c.g, c.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 2);
+    set(cr, pal::outline);
+    cairo_stroke(cr);
+    // gloss
+    roundRect(cr, 8, 5 + off, w - 16, (h - 9) * 0.32, r * 0.6);
+    fillOnly(cr, pal::white, pressed ? 0.15 : 0.35);
+    if (!label.empty()) {
+        TextStyle st;
+        st.size = fontSize > 0 ? fontSize : h * 0.5;
+        st.maxWidth = w - 14;
+        st.outlineWidth = std::max(1.5, st.size * 0.1);
+        text(cr, label, w / 2, (h - 7) / 2 + off + 1, st);
+    }
 }
 
 void roundButton(cairo_t* cr, double w, double h, RGB c, bool pressed) {
-  double off = pressed ? 3 : 0;
-  double r = std::min(w, h) / 2 - 3;
-  circle(cr, w / 2, h / 2 + 2, r);
-  fillOnly(cr, darker(c, 0.35));
-  circle(cr, w / 2, h / 2 - 1 + off, r);
-  RGB top = pressed ? darker(c, 0.1) : lighter(c, 0.3);
-  cairo_pattern_t* p = cairo_pattern_create_radial(w / 2 - r * 0.3, h / 2 - r * 0.4, r * 0.1, w / 2, h / 2, r * 1.1);
-  cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-  cairo_pattern_add_color_stop_rgb(p, 1, c.r, c.g, c.b);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-  cairo_set_line_width(cr, 2);
-  set(cr, pal::outline);
-  cairo_stroke(cr);
+    double off = pressed ? 3 : 0;
+    double r = std::min(w, h) / 2 - 3;
+    circle(cr, w / 2, h / 2 + 2, r);
+    fillOnly(cr, darker(c, 0.35));
+    circle(cr, w / 2, h / 2 - 1 + off, r);
+    RGB top = pressed ? darker(c, 0.1) : lighter(c, 0.3);
+    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2 - r * 0.3, h / 2 - r * 0.4, r * 0.1,
+                                                     w / 2, h / 2, r * 1.1);
+    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, c.r, c.g, c.b);
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+    cairo_set_line_width(cr, 2);
+    set(cr, pal::outline);
+    cairo_stroke(cr);
 }
 
-void plate(cairo_t* cr, double w, double h, RGB c, const std::string& label, double fontSize, RGB textFill) {
-  roundRect(cr, 2, 3, w - 4, h - 4, h * 0.35);
-  fillOnly(cr, darker(c, 0.35));
-  roundRect(cr, 2, 1, w - 4, h - 5, h * 0.35);
-  fillStroke(cr, c, 2);
-  roundRect(cr, 6, 4, w - 12, (h - 8) * 0.35, h * 0.2);
-  fillOnly(cr, pal::white, 0.3);
-  if (!label.empty()) {
-    TextStyle st;
-    st.size = fontSize > 0 ? fontSize : h * 0.55;
-    st.maxWidth = w - 12;
-    st.fill = textFill;
-    st.outlineWidth = std::max(1.2, st.size * 0.1);
-    text(cr, label, w / 2, (h - 4) / 2 + 0.5, st);
-  }
+void plate(cairo_t* cr, double w, double h, RGB c, const std::string& label, double fontSize,
+           RGB textFill) {
+    roundRect(cr, 2, 3, w - 4, h - 4, h * 0.35);
+    fillOnly(cr, darker(c, 0.35));
+    roundRect(cr, 2, 1, w - 4, h - 5, h * 0.35);
+    fillStroke(cr, c, 2);
+    roundRect(cr, 6, 4, w - 12, (h - 8) * 0.35, h * 0.2);
+    fillOnly(cr, pal::white, 0.3);
+    if (!label.empty()) {
+        TextStyle st;
+        st.size = fontSize > 0 ? fontSize : h * 0.55;
+        st.maxWidth = w - 12;
+        st.fill = textFill;
+        st.outlineWidth = std::max(1.2, st.size * 0.1);
+        text(cr, label, w / 2, (h - 4) / 2 + 0.5, st);
+    }
 }
 
 void cloud(cairo_t* cr, double cx, double cy, double s) {
-  cairo_new_path(cr);
-  circle(cr, cx - 18 * s, cy + 2 * s, 12 * s);
-  circle(cr, cx, cy - 6 * s, 16 * s);
-  circle(cr, cx + 18 * s, cy + 2 * s, 12 * s);
-  ellipse(cr, cx, cy + 6 * s, 28 * s, 9 * s);
-  fillOnly(cr, pal::white, 0.95);
+    cairo_new_path(cr);
+    circle(cr, cx - 18 * s, cy + 2 * s, 12 * s);
+    circle(cr, cx, cy - 6 * s, 16 * s);
+    circle(cr, cx + 18 * s, cy + 2 * s, 12 * s);
+    ellipse(cr, cx, cy + 6 * s, 28 * s, 9 * s);
+    fillOnly(cr, pal::white, 0.95);
 }
 
 void tree(cairo_t* cr, double x, double groundY, double s) {
-  cairo_rectangle(cr, x - 4 * s, groundY - 26 * s, 8 * s, 26 * s);
-  fillStroke(cr, hex(0x8b5a2b), 1.5);
-  cairo_new_path(cr);
-  circle(cr, x, groundY - 40 * s, 17 * s);
-  circle(cr, x - 12 * s, groundY - 30 * s, 12 * s);
-  circle(cr, x + 12 * s, groundY - 30 * s, 12 * s);
-  fillStroke(cr, hex(0x3fa34d), 1.5);
-  circle(cr, x - 5 * s, groundY - 46 * s, 6 * s);
-  fillOnly(cr, hex(0x6fd16f), 0.8);
+    cairo_rectangle(cr, x - 4 * s, groundY - 26 * s, 8 * s, 26 * s);
+    fillStroke(cr, hex(0x8b5a2b), 1.5);
+    cairo_new_path(cr);
+    circle(cr, x, groundY - 40 * s, 17 * s);
+    circle(cr, x - 12 * s, groundY - 30 * s, 12 * s);
+    circle(cr, x + 12 * s, groundY - 30 * s, 12 * s);
+    fillStroke(cr, hex(0x3fa34d), 1.5);
+    circle(cr, x - 5 * s, groundY - 46 * s, 6 * s);
+    fillOnly(cr, hex(0x6fd16f), 0.8);
 }
 
 void sun(cairo_t* cr, double cx, double cy, double r) {
-  for (int i = 0; i < 12; ++i) {
-    double a = i * M_PI / 6;
-    line(cr, cx + std::cos(a) * r * 1.2, cy + std::sin(a) * r * 1.2, cx + std::cos(a) * r * 1.55,
-         cy + std::sin(a) * r * 1.55, r * 0.18, hex(0xffb300));
-  }
-  circle(cr, cx, cy, r);
-  fillStroke(cr, hex(0xffe14d), 2, hex(0xf29d00));
-  // friendly face
-  circle(cr, cx - r * 0.3, cy - r * 0.1, r * 0.09);
-  circle(cr, cx + r * 0.3, cy - r * 0.1, r * 0.09);
-  fillOnly(cr, pal::outline);
-  cairo_arc(cr, cx, cy + r * 0.1, r * 0.35, 0.15 * M_PI, 0.85 * M_PI);
-  cairo_set_line_width(cr, r * 0.08);
-  set(cr, pal::outline);
-  cairo_stroke(cr);
+    for (int i = 0; i < 12; ++i) {
+        double a = i * M_PI / 6;
+        line(cr, cx + std::cos(a) * r * 1.2, cy + std::sin(a) * r * 1.2,
+             cx + std::cos(a) * r * 1.55, cy + std::sin(a) * r * 1.55, r * 0.18, hex(0xffb300));
+    }
+    circle(cr, cx, cy, r);
+    fillStroke(cr, hex(0xffe14d), 2, hex(0xf29d00));
+    // friendly face
+    circle(cr, cx - r * 0.3, cy - r * 0.1, r * 0.09);
+    circle(cr, cx + r * 0.3, cy - r * 0.1, r * 0.09);
+    fillOnly(cr, pal::outline);
+    cairo_arc(cr, cx, cy + r * 0.1, r * 0.35, 0.15 * M_PI, 0.85 * M_PI);
+    cairo_set_line_width(cr, r * 0.08);
+    set(cr, pal::outline);
+    cairo_stroke(cr);
 }
 
 void arrowShape(cairo_t* cr, double cx, double cy, double len, double wid, double angleDeg) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, angleDeg * M_PI / 180);
-  // arrow pointing right along +x, centred
-  double hl = len * 0.45;
-  cairo_move_to(cr, len / 2, 0);
-  cairo_line_to(cr, len / 2 - hl, -wid / 2);
-  cairo_line_to(cr, len / 2 - hl, -wid / 4);
-  cairo_line_to(cr, -len / 2, -wid / 4);
-  cairo_line_to(cr, -len / 2, wid / 4);
-  cairo_line_to(cr, len / 2 - hl, wid / 4);
-  cairo_line_to(cr, len / 2 - hl, wid / 2);
-  cairo_close_path(cr);
-  cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, angleDeg * M_PI / 180);
+    // arrow pointing right along +x, centred
+    double hl = len * 0.45;
+    cairo_move_to(cr, len / 2, 0);
+    cairo_line_to(cr, len / 2 - hl, -wid / 2);
+    cairo_line_to(cr, len / 2 - hl, -wid / 4);
+    cairo_line_to(cr, -len / 2, -wid / 4);
+    cairo_line_to(cr, -len / 2, wid / 4);
+    cairo_line_to(cr, len / 2 - hl, wid / 4);
+    cairo_line_to(cr, len / 2 - hl, wid / 2);
+    cairo_close_path(cr);
+    cairo_restore(cr);
 }
 
 void hand(cairo_t* cr, double w, double h, bool pressed) {
-  // A pointing hand, finger tip at the top-left area; pressed: moved down a bit with tap marks.
-  double s = std::min(w / 40.0, h / 48.0);
-  cairo_save(cr);
-  cairo_scale(cr, s, s);
-  double dy = pressed ? 6 : 0;
-  if (pressed) {
-    for (int i = -1; i <= 1; ++i) {
-      double a = -M_PI / 2 + i * 0.6;
-      line(cr, 12 + std::cos(a) * 8, 6 + std::sin(a) * 5, 12 + std::cos(a) * 12, 6 + std::sin(a) * 9 + 2, 2, pal::red);
+    // A pointing hand, finger tip at the top-left area; pressed: moved down a bit with tap marks.
+    double s = std::min(w / 40.0, h / 48.0);
+    cairo_save(cr);
+    cairo_scale(cr, s, s);
+    double dy = pressed ? 6 : 0;
+    if (pressed) {
+        for (int i = -1; i <= 1; ++i) {
+            double a = -M_PI / 2 + i * 0.6;
+            line(cr, 12 + std::cos(a) * 8, 6 + std::sin(a) * 5, 12 + std::cos(a) * 12,
+                 6 + std::sin(a) * 9 + 2, 2, pal::red);
+        }
     }
-  }
-  // finger
-  roundRect(cr, 8, 4 + dy, 9, 24, 4.5);
-  fillStroke(cr, pal::skin, 1.8);
-  // palm
-  roundRect(cr, 8, 20 + dy, 24, 22, 8);
-  fillStroke(cr, pal::skin, 1.8);
-  // folded fingers
-  for (int i = 0; i < 3; ++i) {
-    roundRect(cr, 16 + i * 6, 18 + dy, 7, 10, 3.5);
-    fillStroke(cr, pal::skin, 1.4);
-  }
-  // sleeve
-  roundRect(cr, 10, 40 + dy - 2, 20, 8 - dy * 0.3, 2);
-  fillStroke(cr, pal::blue, 1.6);
-  cairo_restore(cr);
+    // finger
+    roundRect(cr, 8, 4 + dy, 9, 24, 4.5);
+    fillStroke(cr, pal::skin, 1.8);
+    // palm
+    roundRect(cr, 8, 20 + dy, 24, 22, 8);
+    fillStroke(cr, pal::skin, 1.8);
+    // folded fingers
+    for (int i = 0; i < 3; ++i) {
+        roundRect(cr, 16 + i * 6, 18 + dy, 7, 10, 3.5);
+        fillStroke(cr, pal::skin, 1.4);
+    }
+    // sleeve
+    roundRect(cr, 10, 40 + dy - 2, 20, 8 - dy * 0.3, 2);
+    fillStroke(cr, pal::blue, 1.6);
+    cairo_restore(cr);
 }
 
 void glove(cairo_t* cr, double cx, double cy, double s, double rot) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_rotate(cr, rot);
-  cairo_scale(cr, s, s);
-  roundRect(cr, -14, 10, 28, 14, 4);
-  fillStroke(cr, pal::white, 2);
-  ellipse(cr, 0, -4, 20, 18);
-  fillStroke(cr, pal::red, 2);
-  ellipse(cr, -15, 2, 8, 10);
-  fillStroke(cr, pal::red, 2);
-  ellipse(cr, 4, -12, 10, 5);
-  fillOnly(cr, pal::white, 0.45);
-  cairo_restore(cr);
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_rotate(cr, rot);
+    cairo_scale(cr, s, s);
+    roundRect(cr, -14, 10, 28, 14, 4);
+    fillStroke(cr, pal::white, 2);
+    ellipse(cr, 0, -4, 20, 18);
+    fillStroke(cr, pal::red, 2);
+    ellipse(cr, -15, 2, 8, 10);
+    fillStroke(cr, pal::red, 2);
+    ellipse(cr, 4, -12, 10, 5);
+    fillOnly(cr, pal::white, 0.45);
+    cairo_restore(cr);
 }
 
 void grayscale(cairo_surface_t* s) {
-  cairo_surface_flush(s);
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  int stride = cairo_image_surface_get_stride(s);
-  unsigned char* d = cairo_image_surface_get_data(s);
-  for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(d + y * stride);
-    for (int x = 0; x < w; ++x) {
-      uint32_t p = row[x];
-      unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
-      unsigned l = (r * 30 + g * 59 + b * 11) / 100;
-      l = (l * 3 + a * 1) / 4;  // a little lighter, stays premultiplied-valid
-      if (l > a) l = a;
-      row[x] = (a << 24) | (l << 16) | (l << 8) | l;
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    int stride = cairo_image_surface_get_stride(s);
+    unsigned char* d = cairo_image_surface_get_data(s);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(d + y * stride);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = row[x];
+            unsigned a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            unsigned l = (r * 30 + g * 59 + b * 11) / 100;
+            l = (l * 3 + a * 1) / 4;  // a little lighter, stays premultiplied-valid
+            if (l > a) l = a;
+            row[x] = (a << 24) | (l << 16) | (l << 8) | l;
+        }
     }
-  }
-  cairo_surface_mark_dirty(s);
+    cairo_surface_mark_dirty(s);
 }
 
 }  // namespace ag

@@ -8,7 +8,7 @@
 namespace ag {
 
 struct P2 {
-  double x, y;
+    double x, y;
 };
 
 enum Eyes { EyeOpen, EyeHappy, EyeSqueeze, EyeDizzy, EyeSad, EyeNone, EyeWide };
@@ -16,26 +16,26 @@ enum Mouth { MouthSmile, MouthLaugh, MouthTeeth, MouthSad, MouthO, MouthNone, Mo
 enum Brows { BrowNormal, BrowRaised, BrowStrain, BrowSad, BrowNone };
 
 struct Pose {
-  // arm: shoulder is fixed by the body; give elbow (optional: nan) and hand
-  P2 lElbow{NAN, NAN}, lHand{-52, -56};
-  P2 rElbow{NAN, NAN}, rHand{52, -56};
-  // legs: hip fixed; knee optional; foot = sole middle
-  P2 lKnee{NAN, NAN}, lFoot{-17, 0};
-  P2 rKnee{NAN, NAN}, rFoot{17, 0};
-  double lFootDir = -1, rFootDir = 1;  // toes direction
-  Eyes eyes = EyeOpen;
-  Mouth mouth = MouthSmile;
-  Brows brows = BrowNormal;
-  double pupilDx = 0, pupilDy = 0;
-  bool drawHead = true, drawFace = true, drawUpper = true, drawLower = true, drawArms = true;
-  bool sweat = false;
-  double upperClipY = NAN;  // upper body drawn only above this y (barbell split)
-  double lowerClipY = NAN;  // lower body drawn only below this y
-  double headDy = 0;        // head bob
-  double headScale = 1;     // about the head centre; the face scales with it
-  bool handsFist = false;
-  bool armsBehind = false;  // draw arms before body
-  bool tuft = true;         // the hair tuft on top of his head
+    // arm: shoulder is fixed by the body; give elbow (optional: nan) and hand
+    P2 lElbow{NAN, NAN}, lHand{-52, -56};
+    P2 rElbow{NAN, NAN}, rHand{52, -56};
+    // legs: hip fixed; knee optional; foot = sole middle
+    P2 lKnee{NAN, NAN}, lFoot{-17, 0};
+    P2 rKnee{NAN, NAN}, rFoot{17, 0};
+    double lFootDir = -1, rFootDir = 1;  // toes direction
+    Eyes eyes = EyeOpen;
+    Mouth mouth = MouthSmile;
+    Brows brows = BrowNormal;
+    double pupilDx = 0, pupilDy = 0;
+    bool drawHead = true, drawFace = true, drawUpper = true, drawLower = true, drawArms = true;
+    bool sweat = false;
+    double upperClipY = NAN;  // upper body drawn only above this y (barbell split)
+    double lowerClipY = NAN;  // lower body drawn only below this y
+    double headDy = 0;        // head bob
+    double headScale = 1;     // about the head centre; the face scales with it
+    bool handsFist = false;
+    bool armsBehind = false;  // draw arms before body
+    bool tuft = true;         // the hair tuft on top of his head
 };
 
 inline const P2 kHead{0, -116};
@@ -45,7 +45,8 @@ inline const double kBodyRx = 46, kBodyRy = 42;
 inline const P2 kLShoulder{-34, -92}, kRShoulder{34, -92};
 inline const P2 kLHip{-18, -30}, kRHip{18, -30};
 
-void drawEye(cairo_t* cr, double cx, double cy, double s, Eyes e, int side, double pdx = 0, double pdy = 0);
+void drawEye(cairo_t* cr, double cx, double cy, double s, Eyes e, int side, double pdx = 0,
+             double pdy = 0);
 void drawBrow(cairo_t* cr, double cx, double cy, double s, Brows b, int side);
 void drawMouth(cairo_t* cr, double cx, double cy, double s, Mouth m);
 void drawFatMan(cairo_t* cr, const Pose& p);
