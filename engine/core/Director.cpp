@@ -221,7 +221,14 @@ void Director::deliverInput() {
         switch (in.kind) {
             case QueuedInput::Kind::Touch: {
                 if (in.phase == TouchPhase::Began) {
-                    if (isInTransition() || g_touches.count(in.id)) break;
+                    if (auto old = g_touches.find(in.id); old != g_touches.end()) {
+                        // A platform that lost the end of a touch must not block that finger
+                        // for good: the stale touch is cancelled first.
+                        Ref<Touch> stale = old->second;
+                        g_touches.erase(old);
+                        m_touchDispatcher->touchCancelled(stale.get());
+                    }
+                    if (isInTransition()) break;
                     auto* t = new Touch(in.id, in.point);
                     g_touches[in.id] = t;
                     t->release();

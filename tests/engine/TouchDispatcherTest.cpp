@@ -37,6 +37,9 @@ public:
     void ccTouchEnded(engine::Touch*, engine::Event*) override {
         m_log->lines.push_back(m_name + ".ended");
     }
+    void ccTouchCancelled(engine::Touch*, engine::Event*) override {
+        m_log->lines.push_back(m_name + ".cancelled");
+    }
     std::function<void()> onBegan;
 
 private:
@@ -170,6 +173,22 @@ TEST(Director, DroppingSuspendedScenesKeepsOnlyTheRunningOne) {
     h.director()->dropSuspendedScenes();
     EXPECT_EQ(h.director()->sceneStack().size(), 1u);
     EXPECT_TRUE(h.running()->isRunning());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TouchDispatcher, ABeganForAFingerStillDownCancelsTheLostTouchFirst) {
+    Log log;
+    test::SceneHarness h;
+    auto* scene = engine::Scene::create();
+    add(scene, "layer", &log, true, 0);
+    h.run(scene);
+    h.down(10, 10);  // its end never arrives
+    h.tap(20, 20);
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"layer.began", "layer.cancelled", "layer.began",
+                                                   "layer.ended"}));
 }
 
 }  // namespace
