@@ -959,7 +959,11 @@ static void registerChinning() {
         arrowShape(cr, w / 2, h / 2, h - 4, w - 4, 90);
         fillStroke(cr, pal::blue, 2);
     });
-    add(D, "zhizhen.png", 36, 44, [](cairo_t* cr, double w, double h) { hand(cr, w, h, false); });
+    // an upright hand filling its picture, fingertip near the top left, as it was laid out
+    add(D, "zhizhen.png", 36, 44, [](cairo_t* cr, double w, double h) {
+        const double s = std::min(w / 40.0, h / 48.0);
+        handAt(cr, 12.5 * s, 4 * s, s, false, true);
+    });
 }
 
 // ------------------------------------------------------------ boxing

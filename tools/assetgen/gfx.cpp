@@ -206,34 +206,55 @@ void arrowShape(cairo_t* cr, double cx, double cy, double len, double wid, doubl
     cairo_restore(cr);
 }
 
-void hand(cairo_t* cr, double w, double h, bool pressed) {
-    // A pointing hand, finger tip at the top-left area; pressed: moved down a bit with tap marks.
-    double s = std::min(w / 40.0, h / 48.0);
+void handAt(cairo_t* cr, double tipX, double tipY, double scale, bool pressed, bool upright) {
+    // Drawn upright with the tip at the origin, then (unless upright) leaned so the finger points
+    // up and to the left and the rest of the hand hangs below and to the right of the tip.
+    // Pressed: the finger squashes a little towards the tip, as if pushed into the button, with
+    // tap marks around the tip; the tip itself stays put.
     cairo_save(cr);
-    cairo_scale(cr, s, s);
-    double dy = pressed ? 6 : 0;
+    cairo_translate(cr, tipX, tipY);
+    cairo_scale(cr, scale, scale);
     if (pressed) {
+        // above and left of the tip, where the hand does not cover them
         for (int i = -1; i <= 1; ++i) {
-            double a = -M_PI / 2 + i * 0.6;
-            line(cr, 12 + std::cos(a) * 8, 6 + std::sin(a) * 5, 12 + std::cos(a) * 12,
-                 6 + std::sin(a) * 9 + 2, 2, pal::red);
+            double a = -M_PI * 0.62 + i * 0.55;
+            line(cr, std::cos(a) * 7, std::sin(a) * 7, std::cos(a) * 12, std::sin(a) * 12, 2,
+                 pal::red);
         }
     }
-    // finger
-    roundRect(cr, 8, 4 + dy, 9, 24, 4.5);
+    if (!upright) cairo_rotate(cr, -0.42);
+    if (pressed) cairo_scale(cr, 1.0, 0.9);
+    // sleeve cuff, behind the palm
+    roundRect(cr, -2.5, 35, 20, 9, 2);
+    fillStroke(cr, pal::blue, 1.6);
+    // index finger, its base under the palm
+    roundRect(cr, -4.5, 0, 9, 24, 4.5);
     fillStroke(cr, pal::skin, 1.8);
     // palm
-    roundRect(cr, 8, 20 + dy, 24, 22, 8);
+    roundRect(cr, -4.5, 16, 24, 22, 8);
     fillStroke(cr, pal::skin, 1.8);
+    // thumb along the left of the palm
+    cairo_save(cr);
+    cairo_translate(cr, -5, 27);
+    cairo_rotate(cr, 0.5);
+    roundRect(cr, -3.5, -8, 7, 14, 3.5);
+    fillStroke(cr, pal::skin, 1.4);
+    cairo_restore(cr);
     // folded fingers
     for (int i = 0; i < 3; ++i) {
-        roundRect(cr, 16 + i * 6, 18 + dy, 7, 10, 3.5);
+        roundRect(cr, 3.5 + i * 6, 14, 7, 10, 3.5);
         fillStroke(cr, pal::skin, 1.4);
     }
-    // sleeve
-    roundRect(cr, 10, 40 + dy - 2, 20, 8 - dy * 0.3, 2);
-    fillStroke(cr, pal::blue, 1.6);
+    // nail, so the tip reads as the pointing end
+    roundRect(cr, -2.5, 1.5, 5, 5, 2);
+    fillOnly(cr, pal::white, 0.7);
     cairo_restore(cr);
+}
+
+void hand(cairo_t* cr, double w, double h, bool pressed) {
+    // The games put the picture's centre on the centre of the button to press, so the fingertip
+    // goes exactly there and the hand covers the button's lower right, not its word.
+    handAt(cr, w / 2, h / 2, std::min(w / 80.0, h / 96.0), pressed, false);
 }
 
 void glove(cairo_t* cr, double cx, double cy, double s, double rot) {

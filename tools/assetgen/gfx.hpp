@@ -155,7 +155,10 @@ void cloud(cairo_t* cr, double cx, double cy, double s);
 void tree(cairo_t* cr, double x, double groundY, double s);
 void sun(cairo_t* cr, double cx, double cy, double r);
 void arrowShape(cairo_t* cr, double cx, double cy, double len, double wid, double angleDeg);
-void hand(cairo_t* cr, double w, double h, bool pressed);  // tap hint hand
+// Pointing hand with its index fingertip on (tipX, tipY); scale 1 is the phone-size tap hint.
+void handAt(cairo_t* cr, double tipX, double tipY, double scale, bool pressed, bool upright);
+// The tap hint picture: fingertip at the centre, the hand hanging below and to the right.
+void hand(cairo_t* cr, double w, double h, bool pressed);
 void glove(cairo_t* cr, double cx, double cy, double s, double rot);
 void grayscale(cairo_surface_t* s);
 

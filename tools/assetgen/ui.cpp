@@ -423,11 +423,10 @@ static void reminderCard(cairo_t* cr, double w, double h, int id,
     }
 }
 
+// (x, y) is the top-left of where the upright hand was framed when the cards were laid out; it
+// stays upright with its fingertip where that framing put it, so every card looks as designed.
 static void tapMark(cairo_t* cr, double x, double y) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    hand(cr, 34, 40, true);
-    cairo_restore(cr);
+    handAt(cr, x + 11, y + 3, 0.85, true, true);
 }
 
 static void registerUiCommon() {
@@ -845,7 +844,7 @@ static void registerUiCommon() {
             "UICommon/home");
     for (int k = 1; k <= 2; ++k)
         add(
-            U, "shou" + std::to_string(k) + ".png", 40, 48,
+            U, "shou" + std::to_string(k) + ".png", 80, 96,
             [k](cairo_t* cr, double w, double h) { hand(cr, w, h, k == 2); }, "UICommon/shou");
 }
 
