@@ -106,7 +106,12 @@ void FT_Reminder::initReminderLayer() {
     m_content->addChild(menu, 0);
 }
 
-void FT_Reminder::closeLayer(engine::Object*) { engine::Director::getInstance()->popScene(); }
+void FT_Reminder::closeLayer(engine::Object*) {
+    // Taps are handled before timers within a frame: a start due in this same frame would
+    // still fire after the pop and replace the map with the game.
+    unschedule(schedule_selector(FT_Reminder::closeScene));
+    engine::Director::getInstance()->popScene();
+}
 
 void FT_Reminder::closeReminder(engine::Object* sender) {
     if (auto* item = dynamic_cast<engine::MenuItem*>(sender)) item->setEnabled(false);

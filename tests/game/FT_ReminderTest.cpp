@@ -187,16 +187,22 @@ TEST(Reminder, BackDuringTheHalfSecondCancelsTheStart) {
 #ifndef FT_TEST_HAS_ROPE_SKIPPING
     GTEST_SKIP() << "the rope-skipping game is not built yet";
 #else
-    SceneHarness h(480, 800);
-    Stacked s = pushReminder(h, 1);
-    h.tapImage("next1.png");
-    h.step(10);
-    h.tapImage("back1.png");
-    EXPECT_EQ(h.running(), s.below);
-    h.step(60);
-    EXPECT_EQ(h.running(), s.below);
-    EXPECT_EQ(h.director()->sceneStack().size(), 1u);
-    EXPECT_FALSE(showsRopeSkipping(h.running()));
+    // Back released on frame 12, and on frame 30, the very frame the start is due: the
+    // press comes before the start in that frame and must still win.
+    for (int framesBeforeBack : {10, 28}) {
+        SCOPED_TRACE(framesBeforeBack);
+        SceneHarness h(480, 800);
+        Stacked s = pushReminder(h, 1);
+        h.tapImage("next1.png");  // release on frame 0
+        h.step(framesBeforeBack);
+        h.tapImage("back1.png");
+        EXPECT_EQ(h.running(), s.below);
+        h.step(60);
+        EXPECT_EQ(h.running(), s.below);
+        ASSERT_EQ(h.director()->sceneStack().size(), 1u);
+        EXPECT_EQ(h.director()->sceneStack().front().get(), s.below);
+        EXPECT_FALSE(showsRopeSkipping(h.running()));
+    }
 #endif
 }
 
