@@ -14,7 +14,11 @@ class Action : public Object {
 public:
     static constexpr int kInvalidTag = -1;
 
-    virtual void startWithTarget(Node* target) { m_target = target; }
+    /// Starts the course on `target`; a finished or stopped action may be started again.
+    virtual void startWithTarget(Node* target) {
+        m_target = target;
+        m_cancelled = false;
+    }
     /// Called once when the action finishes on its own.
     virtual void stop() { m_target = nullptr; }
     [[nodiscard]] virtual bool isDone() const { return true; }
@@ -27,8 +31,9 @@ public:
     [[nodiscard]] int getTag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
     /// Set by the action manager when the action is removed before it finished; composite
-    /// actions stop running their parts once it is set.
-    void markCancelled() { m_cancelled = true; }
+    /// actions stop running their parts once it is set, and pass it on to them so a part
+    /// that is itself a composite stops too.
+    virtual void markCancelled() { m_cancelled = true; }
     [[nodiscard]] bool isCancelled() const { return m_cancelled; }
 
 protected:

@@ -16,23 +16,23 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::kill(Entry& e) {
+void ActionManager::kill(Entry& e, bool cancelled) {
     if (e.dead) return;
     e.dead = true;
-    e.action->markCancelled();
+    if (cancelled) e.action->markCancelled();
     m_needsCompact = true;
 }
 
 void ActionManager::removeAction(Action* action) {
     for (auto& e : m_entries) {
-        if (e.action == action) kill(e);
+        if (e.action == action) kill(e, true);
     }
     compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (auto& e : m_entries) {
-        if (e.target == target) kill(e);
+        if (e.target == target) kill(e, true);
     }
     compact();
 }
@@ -40,7 +40,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (auto& e : m_entries) {
         if (!e.dead && e.target == target && e.action->getTag() == tag) {
-            kill(e);
+            kill(e, true);
             break;
         }
     }
@@ -79,7 +79,8 @@ void ActionManager::update(float dt, std::uint64_t frame) {
         const float stepDt = m_entries[i].startFrame == frame ? 0.0f : dt;
         keep->step(stepDt);
         if (!m_entries[i].dead && keep->isDone()) {
-            kill(m_entries[i]);
+            // Finished, not cancelled: it stays usable for another run.
+            kill(m_entries[i], false);
             keep->stop();
         }
     }

@@ -39,7 +39,7 @@ private:
         std::uint64_t startFrame;
         bool dead;
     };
-    void kill(Entry& e);
+    void kill(Entry& e, bool cancelled);
     void compact();
 
     std::vector<Entry> m_entries;

@@ -41,4 +41,9 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
+void Repeat::markCancelled() {
+    ActionInterval::markCancelled();
+    m_inner->markCancelled();
+}
+
 }  // namespace engine

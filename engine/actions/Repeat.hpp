@@ -13,6 +13,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void markCancelled() override;
 
 private:
     Ref<FiniteTimeAction> m_inner;

@@ -36,4 +36,9 @@ void RepeatForever::stop() {
     ActionInterval::stop();
 }
 
+void RepeatForever::markCancelled() {
+    ActionInterval::markCancelled();
+    m_inner->markCancelled();
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@ public:
     void step(float dt) override;
     [[nodiscard]] bool isDone() const override { return false; }
     void stop() override;
+    void markCancelled() override;
 
 private:
     Ref<ActionInterval> m_inner;

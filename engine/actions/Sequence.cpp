@@ -60,4 +60,9 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+void Sequence::markCancelled() {
+    ActionInterval::markCancelled();
+    for (auto& p : m_parts) p.action->markCancelled();
+}
+
 }  // namespace engine

@@ -21,6 +21,7 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
+    void markCancelled() override;
 
 private:
     struct Part {

@@ -54,4 +54,9 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
+void Spawn::markCancelled() {
+    ActionInterval::markCancelled();
+    for (auto& p : m_parts) p.action->markCancelled();
+}
+
 }  // namespace engine

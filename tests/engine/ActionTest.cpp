@@ -11,6 +11,7 @@
 #include "engine/actions/FadeTo.hpp"
 #include "engine/actions/JumpBy.hpp"
 #include "engine/actions/MoveTo.hpp"
+#include "engine/actions/Repeat.hpp"
 #include "engine/actions/RepeatForever.hpp"
 #include "engine/actions/RotateTo.hpp"
 #include "engine/actions/ScaleTo.hpp"
@@ -163,6 +164,62 @@ TEST(Action, CallbackThatRemovesItsNodeEndsTheSequenceSafely) {
         engine::CallFunc::create([&] { ++after; })));
     f.h.step(3);
     EXPECT_EQ(after, 0);
+}
+
+TEST(Action, StoppingFromInsideANestedSequenceEndsEveryLevel) {
+    // The stopping call-back sits in an inner sequence; the wrapper around it is what the
+    // node runs. Nothing after the stop may happen, at any depth.
+    struct Case {
+        const char* name;
+        std::function<engine::Action*(engine::FiniteTimeAction*)> wrap;
+    };
+    const std::vector<Case> cases = {
+        {"sequence in a sequence",
+         [](engine::FiniteTimeAction* inner) {
+             return engine::Sequence::create(inner, engine::DelayTime::create(0.1f));
+         }},
+        {"sequence in a repeat forever",
+         [](engine::FiniteTimeAction* inner) {
+             return engine::RepeatForever::create(static_cast<engine::ActionInterval*>(inner));
+         }},
+        {"sequence in a repeat",
+         [](engine::FiniteTimeAction* inner) { return engine::Repeat::create(inner, 3); }},
+        {"sequence in a spawn",
+         [](engine::FiniteTimeAction* inner) {
+             return engine::Spawn::create(inner, engine::DelayTime::create(0.5f));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        int after = 0;
+        auto* inner = engine::Sequence::create(
+            engine::DelayTime::create(0.05f),
+            engine::CallFuncN::create([](engine::Node* n) { n->stopAllActions(); }),
+            engine::CallFunc::create([&] { ++after; }));
+        f.node->runAction(c.wrap(inner));
+        f.h.step(40);
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(f.node->numberOfRunningActions(), 0);
+    }
+}
+
+TEST(Action, AFinishedOrStoppedActionRunsAgainWhenStartedAgain) {
+    Fixture f;
+    std::vector<std::uint64_t> at;
+    engine::Ref<engine::Action> seq =
+        engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                 engine::CallFunc::create([&] { at.push_back(f.frame()); }));
+    for (int run = 0; run < 2; ++run) {
+        f.node->runAction(seq.get());
+        f.h.step(10);  // finishes on its own 6 frames after the start
+    }
+    f.node->runAction(seq.get());
+    f.h.step(3);
+    f.node->stopAction(seq.get());  // stopped half way
+    f.node->runAction(seq.get());
+    f.h.step(10);
+    EXPECT_EQ(at, (std::vector<std::uint64_t>{6, 16, 29}));
 }
 
 TEST(Action, StopAllActionsStopsEverything) {
