@@ -107,7 +107,6 @@ void Director::runWithScene(Scene* scene) {
     if (!scene || m_running) return;
     m_stack.emplace_back(scene);
     m_next = scene;
-    m_sendCleanupToScene = false;
     setNextScene();
 }
 
@@ -119,7 +118,6 @@ void Director::replaceScene(Scene* scene) {
     }
     m_stack.back() = scene;
     m_next = scene;
-    m_sendCleanupToScene = true;
     m_nextFromTransition = false;
 }
 
@@ -127,7 +125,6 @@ void Director::pushScene(Scene* scene) {
     if (!scene) return;
     m_stack.emplace_back(scene);
     m_next = scene;
-    m_sendCleanupToScene = false;
     m_nextFromTransition = false;
 }
 
@@ -135,7 +132,6 @@ void Director::popScene() {
     if (m_stack.size() <= 1) return;
     m_stack.pop_back();
     m_next = m_stack.back();
-    m_sendCleanupToScene = true;
     m_nextFromTransition = false;
 }
 
@@ -180,13 +176,21 @@ void Director::setNextScene() {
         m_running = next;
         return;
     }
+    // Requests of one frame (a push then a pop, say) may lead back to the running scene:
+    // nothing changes then.
+    if (next == previous) return;
+    // Decided by the stack as it is now, not by the last request: a scene pushed over and
+    // replaced in the same frame still covers a scene that must survive for the pop.
+    const bool previousLeft =
+        previous && std::none_of(m_stack.begin(), m_stack.end(),
+                                 [&](const Ref<Scene>& s) { return s == previous; });
     if (nextTransition) {
         // The covered scene keeps running (and drawing) until the transition ends.
-        nextTransition->setOutScene(previous.get(), m_sendCleanupToScene);
+        nextTransition->setOutScene(previous.get(), previousLeft);
     } else if (previous) {
         previous->onExitTransitionDidStart();
         previous->onExit();
-        if (m_sendCleanupToScene) previous->cleanup();
+        if (previousLeft) previous->cleanup();
     }
     m_running = next;
     if (m_running) {

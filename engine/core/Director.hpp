@@ -119,7 +119,6 @@ private:
 
     Ref<Scene> m_running;
     Ref<Scene> m_next;
-    bool m_sendCleanupToScene = false;
     bool m_nextFromTransition = false;
     std::vector<Ref<Scene>> m_stack;
 
