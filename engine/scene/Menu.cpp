@@ -33,6 +33,16 @@ bool Menu::init() {
 
 void Menu::addChild(Node* child, int zOrder, int tag) { Layer::addChild(child, zOrder, tag); }
 
+void Menu::removeChild(Node* child, bool cleanupToo) {
+    // The pressed item is only pointed at, not held: once it has left, the rest of the
+    // touch must not reach it (it may be gone by then).
+    if (child && child == m_selectedItem) {
+        m_selectedItem->unselected();
+        m_selectedItem = nullptr;
+    }
+    Layer::removeChild(child, cleanupToo);
+}
+
 void Menu::registerWithTouchDispatcher() {
     Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, m_touchPriority, true);
 }

@@ -25,6 +25,8 @@ public:
 
     void addChild(Node* child, int zOrder, int tag) override;
     using Node::addChild;
+    /// Removes a child; the item a finger is pressing is let go first.
+    void removeChild(Node* child, bool cleanup = true) override;
     /// Whether the menu takes touches at all.
     void setEnabled(bool enabled) { m_enabled = enabled; }
     [[nodiscard]] bool isEnabled() const { return m_enabled; }

@@ -119,6 +119,30 @@ TEST(TouchDispatcher, MenuItemFiresWhenTheTouchEndsOverItAndNotWhenDisabled) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST(TouchDispatcher, MenuItemRemovedWhilePressedIsLetGoAndNeverTouchedAgain) {
+    test::SceneHarness h(320, 480);
+    auto* scene = engine::Scene::create();
+    int fired = 0;
+    engine::Ref<engine::MenuItemImage> item =
+        engine::MenuItemImage::create("missing-normal.png", "missing-selected.png");
+    item->setContentSize({40, 40});
+    item->setCallback([&](engine::Object*) { ++fired; });
+    auto* menu = engine::Menu::create(item.get());
+    menu->setPosition(100, 100);
+    scene->addChild(menu);
+    h.run(scene);
+    h.down(100, 100);
+    ASSERT_TRUE(item->isSelected());
+    item->removeFromParent();
+    EXPECT_FALSE(item->isSelected());
+    item.reset();
+    h.step();  // the item dies; the finger is still down
+    h.director()->queueTouch(engine::TouchPhase::Moved, 0, {130, 130});
+    h.step();
+    h.up(100, 100);
+    EXPECT_EQ(fired, 0);
+}
+
 TEST(TouchDispatcher, NoTouchesDuringATransitionAndCoveredSceneStopsTakingThem) {
     Log log;
     test::SceneHarness h;
