@@ -114,4 +114,11 @@ void ControlButton::ccTouchEnded(Touch* touch, Event*) {
 
 void ControlButton::ccTouchCancelled(Touch*, Event*) { setHighlighted(false); }
 
+void ControlButton::onExit() {
+    // The dispatcher drops this handler's touch without an end or cancel; left pressed,
+    // the button would come back highlighted and zoomed.
+    setHighlighted(false);
+    Layer::onExit();
+}
+
 }  // namespace engine

@@ -38,6 +38,8 @@ public:
     void ccTouchMoved(Touch* touch, Event* event) override;
     void ccTouchEnded(Touch* touch, Event* event) override;
     void ccTouchCancelled(Touch* touch, Event* event) override;
+    /// Leaving the running scene lets go of a press in progress.
+    void onExit() override;
 
 private:
     bool isTouchInside(const Touch* touch) const;

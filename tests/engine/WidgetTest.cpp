@@ -78,4 +78,30 @@ TEST(ControlButton, TouchUpInsideFiresOnlyWhenTheTouchEndsOverIt) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST(ControlButton, ButtonPressedWhenItsSceneIsCoveredComesBackReleased) {
+    test::SceneHarness h(320, 480);
+    auto* scene = engine::Scene::create();
+    auto* button = engine::ControlButton::create(engine::Scale9Sprite::create("missing.png"));
+    button->setPreferredSize({60, 40});
+    button->setPosition(100, 100);
+    int fired = 0;
+    button->setTouchUpInsideCallback([&] { ++fired; });
+    scene->addChild(button);
+    h.run(scene);
+    h.down(100, 100);
+    ASSERT_TRUE(button->isHighlighted());
+    ASSERT_FLOAT_EQ(button->getScale(), 1.1f);
+    h.director()->pushScene(engine::Scene::create());
+    h.step();
+    h.up(100, 100);  // the covering scene gets the end, not the button
+    h.director()->popScene();
+    h.step();
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    EXPECT_EQ(fired, 0);
+    h.tap(100, 100);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+}
+
 }  // namespace
