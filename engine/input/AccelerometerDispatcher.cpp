@@ -16,12 +16,17 @@ void AccelerometerDispatcher::removeDelegate(AccelerometerDelegate* delegate) {
 }
 
 void AccelerometerDispatcher::dispatch(const Acceleration& sample) {
-    std::vector<AccelerometerDelegate*> copy = m_delegates;
+    // A sample sent from inside a handler gets a list of its own; the shared one is in use.
+    std::vector<AccelerometerDelegate*> nested;
+    std::vector<AccelerometerDelegate*>& copy = m_depth == 0 ? m_dispatching : nested;
+    copy.assign(m_delegates.begin(), m_delegates.end());
+    ++m_depth;
     for (AccelerometerDelegate* d : copy) {
         if (std::find(m_delegates.begin(), m_delegates.end(), d) == m_delegates.end()) continue;
         Acceleration a = sample;
         d->didAccelerate(&a);
     }
+    --m_depth;
 }
 
 }  // namespace engine
