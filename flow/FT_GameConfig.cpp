@@ -39,4 +39,10 @@ int storedCalories() {
 }
 int clampStation(int index) { return std::clamp(index, 0, kStationCount - 1); }
 
+int caloriesBelowLevel(int level) {
+    int sum = 0;
+    for (int k = 0; k < std::min(level, kStationCount); ++k) sum += needLevelCalorie[k];
+    return sum;
+}
+
 }  // namespace ft

@@ -69,5 +69,7 @@ namespace ft {
 [[nodiscard]] int storedCurStageId();       // "CURSTAGEID", 0..7
 [[nodiscard]] int storedCalories();         // "GAME_CALORIE", >= 0
 [[nodiscard]] int clampStation(int index);  // 0..7
+/// Calories of the levels below level index `level` (all of them from level 8 on).
+[[nodiscard]] int caloriesBelowLevel(int level);
 
 }  // namespace ft

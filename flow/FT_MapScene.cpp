@@ -224,8 +224,7 @@ void FT_MapScene::initManInfo() {
 
     // 64-bit so that an edited, huge calorie total cannot overflow; in range it is the same
     // integer arithmetic.
-    std::int64_t banked = ft::storedCalories();
-    for (int k = 0; k < level; ++k) banked -= needLevelCalorie[k];
+    const std::int64_t banked = std::int64_t{ft::storedCalories()} - ft::caloriesBelowLevel(level);
     const std::int64_t percent = banked * 100 / needLevelCalorie[level];
     m_calorieBar->setPercentage(static_cast<float>(std::clamp<std::int64_t>(percent, 0, 100)));
 

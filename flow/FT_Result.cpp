@@ -34,13 +34,6 @@ constexpr int kLevelReachedFrames = 15;
 
 engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
 
-/// Calories of the levels below `level`.
-int caloriesBelow(int level) {
-    int sum = 0;
-    for (int k = 0; k < std::min(level, ft::kStationCount); ++k) sum += needLevelCalorie[k];
-    return sum;
-}
-
 /// The last level's entries stand for "all levels done".
 int levelSize(int level) { return needLevelCalorie[std::min(level, ft::kStationCount - 1)]; }
 int levelNumber(int level) { return needLevel[std::min(level, ft::kStationCount - 1)]; }
@@ -165,7 +158,7 @@ void FT_Result::ComputePercent() {
 
     const int size = levelSize(m_levelIndex);
     // Only a total that disagrees with the level (a damaged store) starts below zero.
-    int start = std::max(old - caloriesBelow(m_levelIndex), 0);
+    int start = std::max(old - ft::caloriesBelowLevel(m_levelIndex), 0);
     int end = start + m_calorieGain;
     // An earlier round may have banked more than this level holds (one level-up per round):
     // the excess fills this level, and nothing beyond it.
