@@ -45,6 +45,15 @@ if [ ! -s "$base" ]; then
     $SUDO rm -rf "$tmp"
 fi
 
+# A run killed before its clean-up left its mounts: undo them before they pile up.
+for stale in /var/tmp/ft-fresh.*; do
+    [ -d "$stale" ] || continue
+    grep -oE " $stale[^ ]*" /proc/mounts | sort -r | while read -r m; do
+        $SUDO umount "$m" 2>/dev/null || $SUDO umount -l "$m" 2>/dev/null || true
+    done
+    grep -q " $stale" /proc/mounts || $SUDO rm -rf "$stale"
+done
+
 root=$(mktemp -d /var/tmp/ft-fresh.XXXXXX)
 mounted=()
 cleanup() {
@@ -86,10 +95,20 @@ $SUDO git clone -q --no-local "$repo" "$root/work/fitness-trail"
 $SUDO git -C "$root/work/fitness-trail" checkout -q --detach "$commit"
 
 echo "fresh-machine: $commit in $root (setup $(($(date +%s) - start)) s)"
+# Package installs and builds print thousands of lines: the whole output goes to a log, the
+# test summaries to the terminal, and the log's end as well when a command fails.
+log="$cache/last-run.log"
+: >"$log"
 run() {
-    $SUDO chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    echo "fresh-machine: $1"
+    if ! $SUDO chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -c "cd /work/fitness-trail && $1"
+        /bin/bash -c "cd /work/fitness-trail && $1" >>"$log" 2>&1; then
+        tail -n 150 "$log"
+        echo "fresh-machine: FAILED: $1 (whole log: $log)"
+        exit 1
+    fi
+    grep -E '^=== |tests passed|tests failed|Total Test time' "$log" | tail -n 6 || true
 }
 t0=$(date +%s)
 run "scripts/play.sh --headless --frames 120 --mute"
