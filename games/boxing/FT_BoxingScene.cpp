@@ -39,7 +39,7 @@ constexpr const char* kHitSound = "shadai.mp3";
 
 }  // namespace
 
-FT_BoxingScene::FT_BoxingScene() : FT_MiniGameContract(kGameId) {}
+FT_BoxingScene::FT_BoxingScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_BoxingScene* FT_BoxingScene::create() { return engine::createAutoreleased<FT_BoxingScene>(); }
 
@@ -76,8 +76,7 @@ bool FT_BoxingScene::init() {
 
     float left = 0.0f;
     for (int place = 1; place <= kPlaces; ++place) {
-        engine::Sprite* strip =
-            engine::Sprite::create(FitnessUtil::getBoxingPath(kStripFiles[index(place)]));
+        engine::Sprite* strip = engine::Sprite::create(station().path(kStripFiles[index(place)]));
         const float w = strip->getContentSize().width;
         strip->setPosition(left + 0.5f * w, 0.5f * h);
         left += w;
@@ -88,9 +87,8 @@ bool FT_BoxingScene::init() {
     engine::Menu* menu = engine::Menu::create();
     for (int place = 1; place <= kPlaces; ++place) {
         SHMenuLockItemImage* button = SHMenuLockItemImage::createLockItem(
-            FitnessUtil::getBoxingPath("an_1.png"), FitnessUtil::getBoxingPath("an_2.png"),
-            FitnessUtil::getBoxingPath("an_2.png"), this,
-            menu_selector(FT_BoxingScene::menuCallBack));
+            station().path("an_1.png"), station().path("an_2.png"), station().path("an_2.png"),
+            this, menu_selector(FT_BoxingScene::menuCallBack));
         if (!button) return false;
         button->setTag(kFirstButtonTag + place - 1);
         button->setPosition(stripCentre(place), 0.5f * button->getContentSize().height);
@@ -102,7 +100,7 @@ bool FT_BoxingScene::init() {
 
     for (int place = 1; place <= kPlaces; ++place) {
         SandbagSprite* sandbag =
-            SandbagSprite::createWithFile(FitnessUtil::getBoxingPath(kSandbagFiles[index(place)]));
+            SandbagSprite::createWithFile(station().path(kSandbagFiles[index(place)]));
         if (!sandbag) return false;
         sandbag->setPosition(stripCentre(place),
                              0.5f * m_strips[index(place)]->getContentSize().height);
@@ -112,7 +110,7 @@ bool FT_BoxingScene::init() {
         m_sandbags[index(place)] = sandbag;
     }
 
-    engine::Sprite* front = engine::Sprite::create(FitnessUtil::getBoxingPath("bg_2.png"));
+    engine::Sprite* front = engine::Sprite::create(station().path("bg_2.png"));
     front->setAnchorPoint({0.0f, 0.0f});
     front->setPosition(0.0f, 0.0f);
     m_controlLayer->addChild(front, kFrontZ);
@@ -140,7 +138,7 @@ engine::Vec2 FT_BoxingScene::hintPosition(int place) const {
     return button->getPosition() + engine::Vec2{0.4f * size.width, -0.3f * size.height};
 }
 
-void FT_BoxingScene::goStart() {
+void FT_BoxingScene::startPlay() {
     scheduleUpdate();
     SandbagSprite* first = getSandbag(1);
     first->setIsShow(true);
@@ -152,7 +150,7 @@ void FT_BoxingScene::goStart() {
     }
 }
 
-void FT_BoxingScene::update(float) { runCountDownFrame(); }
+void FT_BoxingScene::playFrame() { runCountDownFrame(); }
 
 void FT_BoxingScene::stopPlay() {
     // The sandbag goes on moving under the game-over panel; only the punches stop.
@@ -214,7 +212,7 @@ void FT_BoxingScene::menuCallBack(engine::Object* sender) {
     engine::AudioEngine::shared().playEffect(kMissSounds[index(m_draw(1, 3))]);
     const float h = m_designSize.height;
     const float x = stripCentre(place);
-    engine::Sprite* miss = engine::Sprite::create(FitnessUtil::getBoxingPath("miss.png"));
+    engine::Sprite* miss = engine::Sprite::create(station().path("miss.png"));
     miss->setPosition(x, 0.6f * h);
     m_ringLayer->addChild(miss, kEffectZ);
     miss->runAction(engine::MoveTo::create(kEffectRiseSeconds, {x, 0.9f * h}));
@@ -223,7 +221,7 @@ void FT_BoxingScene::menuCallBack(engine::Object* sender) {
 }
 
 void FT_BoxingScene::showAddScore(int place) {
-    ++m_score;
+    addScore();
     engine::AudioEngine::shared().playEffect(kHitSound);
 
     if (m_plusEffect && m_plusEffect->getParent()) m_plusEffect->removeFromParent();
@@ -231,9 +229,9 @@ void FT_BoxingScene::showAddScore(int place) {
     m_plusEffect = nullptr;
     m_hitFlash = nullptr;
 
-    engine::Sprite* plus = engine::Sprite::create(FitnessUtil::getBoxingPath("score_plus.png"));
-    engine::Sprite* digit = engine::Sprite::create(FitnessUtil::getBoxingPath("score_1.png"));
-    engine::Sprite* flash = engine::Sprite::create(FitnessUtil::getBoxingPath("line.png"));
+    engine::Sprite* plus = engine::Sprite::create(station().path("score_plus.png"));
+    engine::Sprite* digit = engine::Sprite::create(station().path("score_1.png"));
+    engine::Sprite* flash = engine::Sprite::create(station().path("line.png"));
     flash->setOpacity(0);
 
     const float h = m_designSize.height;

@@ -34,8 +34,6 @@ public:
 
     FT_BoxingScene();
     bool init() override;
-    void goStart() override;
-    void update(float dt) override;
     /// The sandbag tick: keeps the sandbag where it is or moves it, wipes the sparks and
     /// schedules the next tick 0.3, 0.4 or 0.5 s later.
     void scheduleShowSandbag(float dt);
@@ -62,6 +60,9 @@ public:
     void setRandomDraw(const SandbagSprite::RandomDraw& draw);
 
 protected:
+    void startPlay() override;
+    /// The round timer; the sandbag's moves are its own schedule.
+    void playFrame() override;
     void stopPlay() override;
 
 private:

@@ -15,7 +15,7 @@
 #include "games/boxing/FT_BoxingScene.hpp"
 #include "games/boxing/SandbagSprite.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 namespace {
