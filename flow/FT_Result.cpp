@@ -15,10 +15,11 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_Progress.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_SuccessScene.hpp"
 #include "shell/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
@@ -27,12 +28,9 @@
 
 namespace {
 
-constexpr int kDumbbell = 4;
 constexpr int kMinSteps = 15;
 constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
-
-engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
 
 /// The last level's entries stand for "all levels done".
 int levelSize(int level) { return needLevelCalorie[std::min(level, ft::kStationCount - 1)]; }
@@ -81,9 +79,10 @@ engine::Sprite* jiFenSprite(const char* file) {
 
 }  // namespace
 
-engine::Scene* FT_Result::scene(bool resultKind, int result, int best) {
+engine::Scene* FT_Result::scene(FT_StationId station, bool resultKind, int result, int best) {
     engine::Scene* scene = engine::Scene::create();
     FT_Result* layer = FT_Result::create();
+    layer->m_station = station;
     layer->m_resultKind = resultKind;
     layer->m_result = result;
     layer->m_best = best;
@@ -109,28 +108,27 @@ bool FT_Result::init() {
 }
 
 void FT_Result::ComputeStarNumAndCalorieNum() {
-    const int station = ft::clampStation(goGameId);
+    const FT_StationDef& row = FT_StationRegistry::station(m_station);
+    const int station = row.id.index();
     const int low = gameStarCla[station * 2];
     const int high = gameStarCla[station * 2 + 1];
     const int cap = useMaxCla[station];
+    const int value = row.stars.measure == FT_StarMeasure::Seconds ? m_result / 60 : m_result;
 
-    if (station == kDumbbell) {
-        // Shorter is better: below `high` (5 s) three stars, below `low` (8 s) two.
-        const int seconds = m_result / 60;
-        if (seconds < high) {
+    if (row.stars.lowerIsBetter) {
+        // Below `high` three stars, below `low` two (for the dumbbell 5 s and 8 s).
+        if (value < high) {
             m_stars = 3;
             m_calorieGain = cap;
         } else {
-            m_stars = seconds < low ? 2 : 1;
-            m_calorieGain = std::min(cap - 3 * (seconds - high), cap);
+            m_stars = value < low ? 2 : 1;
+            m_calorieGain = std::min(cap - 3 * (value - high), cap);
         }
         // A slow enough round would otherwise take calories away from the total.
         m_calorieGain = std::max(m_calorieGain, 0);
         return;
     }
 
-    const bool timed = station == 1 || station == 5;
-    const int value = timed ? m_result / 60 : m_result;
     if (value < low)
         m_stars = 1;
     else if (value < high)
@@ -142,12 +140,10 @@ void FT_Result::ComputeStarNumAndCalorieNum() {
 
 void FT_Result::ComputePercent() {
     // Stored first, so that leaving before the animation ends keeps the round's calories.
-    const int old = ft::storedCalories();
-    store().setIntegerForKey(kKeyGameCalorie, old + m_calorieGain);
-    store().flush();
+    const int old = FT_Progress::addCalories(m_calorieGain);
 
-    m_levelIndex = ft::storedLevelIndex();
-    const int course = store().getIntegerForKey(kKeyGamePlayed, 0);
+    m_levelIndex = FT_Progress::levelIndex();
+    const int course = FT_Progress::courseState();
 
     if (old + m_calorieGain >= ft::kCourseCalories && course == kCourseCompleted) {
         m_shownCalories = m_targetCalories = needLevelCalorie[ft::kStationCount - 1];
@@ -265,9 +261,10 @@ void FT_Result::initResultLayer() {
     engine::Sprite* bestPanel = jiFenSprite("jbar.png");
     bestPanel->setPosition(W * 0.5f, H * 0.27f);
     ui->addChild(bestPanel, 3);
-    const char* bestTitleFile = m_resultKind                              ? "bestscore.png"
-                                : ft::clampStation(goGameId) == kDumbbell ? "shortesttime.png"
-                                                                          : "Longesttime.png";
+    const bool fewerIsBetter = FT_StationRegistry::station(m_station).stars.lowerIsBetter;
+    const char* bestTitleFile = m_resultKind    ? "bestscore.png"
+                                : fewerIsBetter ? "shortesttime.png"
+                                                : "Longesttime.png";
     engine::Sprite* bestTitle = jiFenSprite(bestTitleFile);
     bestTitle->setPosition(js.width * 0.5f, js.height * 0.7f);
     bestPanel->addChild(bestTitle);
@@ -379,25 +376,18 @@ void FT_Result::overflowStep() {
 void FT_Result::levelReachedStep() {
     if (++m_frame != kLevelReachedFrames) return;
     m_doneMenu->setEnabled(true);
-    const int level = ft::storedLevelIndex();
-    if (level < ft::kMaxLevelIndex) {
-        // One group: the new station opens and blinks together, or not at all.
-        if (level + 1 != ft::kMaxLevelIndex)
-            store().setIntegerForKey(kKeyIsBlink, kStationUnvisited);
-        store().setIntegerForKey(kKeyBlinkId, level + 1);
-        store().flush();
-    }
+    // One group: the new station opens and blinks together, or not at all.
+    FT_Progress::raiseLevel();
 }
 
 void FT_Result::Quit(engine::Object*) {
-    const int course = store().getIntegerForKey(kKeyGamePlayed, 0);
-    const int level = ft::storedLevelIndex();
+    const int course = FT_Progress::courseState();
+    const int level = FT_Progress::levelIndex();
     engine::AudioEngine::shared().playEffect("sub_button.wav");
     // Off for good: the scene is leaving, and the success scene must open only once.
     m_doneMenu->setEnabled(false);
     if (m_levelUp && course == kCourseBegun && level == ft::kMaxLevelIndex) {
-        store().setIntegerForKey(kKeyGamePlayed, kCourseCompleted);
-        store().flush();
+        FT_Progress::completeCourse();
         engine::Director::getInstance()->pushScene(
             engine::TransitionMoveInB::create(0.2f, FT_SuccessScene::scene()));
         return;
