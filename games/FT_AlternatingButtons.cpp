@@ -1,5 +1,7 @@
 #include "games/FT_AlternatingButtons.hpp"
 
+#include "engine/audio/AudioEngine.hpp"
+#include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHMenuLockItemImage.hpp"
 
 void FT_AlternatingButtons::setButtons(SHMenuLockItemImage* left, SHMenuLockItemImage* right) {
@@ -30,4 +32,20 @@ engine::Vec2 FT_AlternatingButtons::hintSpot(const engine::Node* button) {
     const engine::Size size = button->getContentSize();
     return {button->getPositionX() + size.width * 0.25f,
             button->getPositionY() - size.height * 0.3f};
+}
+
+void FT_AlternatingButtons::playStrokeSound() {
+    const char* sound = nullptr;
+    switch (FitnessUtil::createRandomInt(1, 3)) {
+        case 1:
+            sound = "danche1.mp3";
+            break;
+        case 2:
+            sound = "danche2.mp3";
+            break;
+        default:
+            sound = "danche3.mp3";
+            break;
+    }
+    engine::AudioEngine::shared().playEffect(sound);
 }

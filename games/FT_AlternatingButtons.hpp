@@ -25,6 +25,10 @@ public:
     /// Both buttons stop taking presses and show their disabled pictures.
     void disableBoth();
 
+    /// The sound of one stroke or lift: one of "danche1.mp3" to "danche3.mp3", picked by
+    /// FitnessUtil::createRandomInt(1, 3).
+    static void playStrokeSound();
+
     /// Where the tap hint's fingertip goes on a button: a quarter of its width right of its
     /// centre and 0.3 of its height below it.
     [[nodiscard]] static engine::Vec2 hintSpot(const engine::Node* button);

@@ -28,10 +28,10 @@ constexpr int kHintZ = 5;
 constexpr int kFigureZ = 3;
 constexpr float kHintSecondsPerFrame = 0.2f;
 
-SHMenuLockItemImage* button(const char* up, const char* down, engine::Object* target,
-                            engine::SEL_MenuHandler callback) {
-    const std::string upPath = FitnessUtil::getDumbbellPath(up);
-    const std::string downPath = FitnessUtil::getDumbbellPath(down);
+SHMenuLockItemImage* button(const FT_StationDef& station, const char* up, const char* down,
+                            engine::Object* target, engine::SEL_MenuHandler callback) {
+    const std::string upPath = station.path(up);
+    const std::string downPath = station.path(down);
     return SHMenuLockItemImage::createLockItem(upPath.c_str(), downPath.c_str(), downPath.c_str(),
                                                target, callback);
 }
@@ -48,7 +48,7 @@ constexpr CounterStep kCounterSteps[] = {
 
 }  // namespace
 
-FT_DumbbellScene::FT_DumbbellScene() : FT_MiniGameContract(kGameId) {}
+FT_DumbbellScene::FT_DumbbellScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_DumbbellScene* FT_DumbbellScene::create() {
     return engine::createAutoreleased<FT_DumbbellScene>();
@@ -60,7 +60,7 @@ engine::Scene* FT_DumbbellScene::scene() {
     // The background goes above the game layer, which itself stays empty.
     return FT_GameSceneBuilder(game)
         .gameLayer(0)
-        .background(SHBgLayer::layerWithFile(FitnessUtil::getDumbbellPath("beijing.png")), 0)
+        .background(SHBgLayer::layerWithFile(game->station().path("beijing.png")), 0)
         .layer(game->m_figureLayerHold, 0)
         .layer(game->m_controlLayerHold, 0)
         .layer(game->m_spareLayerHold, 0)
@@ -79,21 +79,21 @@ bool FT_DumbbellScene::init() {
     m_running = true;
 
     const auto lift = menu_selector(FT_DumbbellScene::menuCallBack);
-    SHMenuLockItemImage* left = button("anniul1.png", "anniul2.png", this, lift);
+    SHMenuLockItemImage* left = button(station(), "anniul1.png", "anniul2.png", this, lift);
     left->setTag(kLeftButtonTag);
     left->setPosition(m_size.width * 0.25f, m_size.height * 0.08f);
-    SHMenuLockItemImage* right = button("anniur1.png", "anniur2.png", this, lift);
+    SHMenuLockItemImage* right = button(station(), "anniur1.png", "anniur2.png", this, lift);
     right->setTag(kRightButtonTag);
     right->setPosition(m_size.width * 0.75f, m_size.height * 0.08f);
-    m_doneButton =
-        button("done1.png", "done2.png", this, menu_selector(FT_DumbbellScene::doneCallBack));
+    m_doneButton = button(station(), "done1.png", "done2.png", this,
+                          menu_selector(FT_DumbbellScene::doneCallBack));
     m_doneButton->setPosition(m_size.width * 0.5f, m_size.height * 0.22f);
     m_lifts.setButtons(left, right);
     engine::Menu* menu = engine::Menu::create(left, right, m_doneButton);
     menu->setPosition(0, 0);
     m_controlLayer->addChild(menu, kMenuZ);
 
-    m_figure = engine::Sprite::create(FitnessUtil::getDumbbellPath("dongzuo1.png"));
+    m_figure = engine::Sprite::create(station().path("dongzuo1.png"));
     m_figure->setPosition(m_size.width * 0.5f, m_size.height * 0.43f);
     m_figureLayer->addChild(m_figure, kFigureZ);
 
@@ -124,7 +124,7 @@ void FT_DumbbellScene::setPosition2() {
                                        engine::CallFunc::create([this] { setPosition1(); })));
 }
 
-void FT_DumbbellScene::goStart() {
+void FT_DumbbellScene::startPlay() {
     scheduleUpdate();
     m_doneButton->setVisible(true);
     m_lifts.left()->setVisible(true);
@@ -134,54 +134,41 @@ void FT_DumbbellScene::goStart() {
     m_lifts.setLastPressed(m_lifts.left());
 }
 
-void FT_DumbbellScene::update(float) {
+void FT_DumbbellScene::playFrame() {
     if (m_running) {
-        runCountUpFrame(m_score);
+        runCountUpFrame(getScore());
     } else if (FT_CommonBgLayer* hud = getHud()) {
-        hud->getScoreAndTimer(m_roundTimer, m_score);
+        hud->getScoreAndTimer(getRoundTimer(), getScore());
     }
 }
 
-void FT_DumbbellScene::stopPlay() {
-    m_running = false;
-    m_over = true;
-}
+void FT_DumbbellScene::stopPlay() { m_running = false; }
 
 void FT_DumbbellScene::menuCallBack(engine::Object* sender) {
     auto* pressed = dynamic_cast<engine::MenuItem*>(sender);
-    if (!pressed || m_over) return;
+    if (!pressed || !isPlaying() || m_failed) return;
     m_tapHint.dismiss();
 
-    switch (FitnessUtil::createRandomInt(1, 3)) {
-        case 1:
-            engine::AudioEngine::shared().playEffect("danche1.mp3");
-            break;
-        case 2:
-            engine::AudioEngine::shared().playEffect("danche2.mp3");
-            break;
-        default:
-            engine::AudioEngine::shared().playEffect("danche3.mp3");
-            break;
-    }
+    FT_AlternatingButtons::playStrokeSound();
     showAddScore();
     m_lifts.press(pressed);
     const char* pose = pressed->getTag() == kLeftButtonTag ? "dongzuo3.png" : "dongzuo2.png";
-    m_figure->setTexture(
-        engine::TextureCache::shared().addImage(FitnessUtil::getDumbbellPath(pose)));
+    m_figure->setTexture(engine::TextureCache::shared().addImage(station().path(pose)));
 }
 
 void FT_DumbbellScene::showAddScore() {
-    ++m_score;
+    addScore();
     m_plusOne.show(m_figureLayer);
     showCount();
     // The lift that went past the target has been counted, sounded and shown first.
-    if (m_score > kTargetLifts) fail();
+    if (getScore() > kTargetLifts) fail();
 }
 
 void FT_DumbbellScene::showCount() {
-    if (m_score < 1 || m_score > static_cast<int>(std::size(kCounterSteps))) return;
-    const CounterStep step = kCounterSteps[m_score - 1];
-    if (m_score == 1) m_counter->setVisible(true);
+    const int lifts = getScore();
+    if (lifts < 1 || lifts > static_cast<int>(std::size(kCounterSteps))) return;
+    const CounterStep step = kCounterSteps[lifts - 1];
+    if (lifts == 1) m_counter->setVisible(true);
     if (step.image > 0) {
         const std::string name = "scoreNum_" + std::to_string(step.image) + ".png";
         m_counter->setTexture(
@@ -191,9 +178,9 @@ void FT_DumbbellScene::showCount() {
 }
 
 void FT_DumbbellScene::doneCallBack(engine::Object*) {
-    if (m_over) return;
+    if (!isPlaying() || m_failed) return;
     engine::AudioEngine::shared().playEffect("main_button.wav");
-    if (m_score == kTargetLifts) {
+    if (getScore() == kTargetLifts) {
         endRound();
     } else {
         m_running = false;
@@ -204,6 +191,6 @@ void FT_DumbbellScene::doneCallBack(engine::Object*) {
 void FT_DumbbellScene::fail() {
     // Presses that reach the game within the same frame, before the failed scene covers
     // it, must not push a second one.
-    m_over = true;
-    engine::Director::getInstance()->pushScene(FT_FailedScene::scene(m_score));
+    m_failed = true;
+    engine::Director::getInstance()->pushScene(FT_FailedScene::scene(getScore()));
 }

@@ -34,8 +34,6 @@ public:
 
     FT_DumbbellScene();
     bool init() override;
-    void goStart() override;
-    void update(float dt) override;
 
     /// Both lift buttons: the sender is the pressed one.
     void menuCallBack(engine::Object* sender);
@@ -47,7 +45,7 @@ public:
     void setPosition1();
     void setPosition2();
 
-    [[nodiscard]] int getLiftCount() const { return m_score; }
+    [[nodiscard]] int getLiftCount() const { return getScore(); }
     [[nodiscard]] bool isRunning() const { return m_running; }
     [[nodiscard]] SHMenuLockItemImage* getLeftButton() const { return m_lifts.left(); }
     [[nodiscard]] SHMenuLockItemImage* getRightButton() const { return m_lifts.right(); }
@@ -61,6 +59,8 @@ public:
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
 protected:
+    void startPlay() override;
+    void playFrame() override;
     void stopPlay() override;
 
 private:
@@ -81,5 +81,5 @@ private:
     FT_PlusOneEffect m_plusOne;
     FT_TapHint m_tapHint;
     bool m_running = true;  // the clock runs from goStart() until done
-    bool m_over = false;    // finished or failed: presses change nothing any more
+    bool m_failed = false;  // the failed scene has been asked for
 };

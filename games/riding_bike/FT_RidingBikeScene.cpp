@@ -23,9 +23,10 @@ constexpr int kHintZ = 5;
 constexpr int kManZ = 3;
 constexpr float kHintSecondsPerFrame = 0.2f;
 
-SHMenuLockItemImage* pedal(const char* up, const char* down, engine::Object* target) {
-    const std::string upPath = FitnessUtil::getRidingBikePath(up);
-    const std::string downPath = FitnessUtil::getRidingBikePath(down);
+SHMenuLockItemImage* pedal(const FT_StationDef& station, const char* up, const char* down,
+                           engine::Object* target) {
+    const std::string upPath = station.path(up);
+    const std::string downPath = station.path(down);
     return SHMenuLockItemImage::createLockItem(upPath.c_str(), downPath.c_str(), downPath.c_str(),
                                                target,
                                                menu_selector(FT_RidingBikeScene::menuCallBack));
@@ -33,7 +34,7 @@ SHMenuLockItemImage* pedal(const char* up, const char* down, engine::Object* tar
 
 }  // namespace
 
-FT_RidingBikeScene::FT_RidingBikeScene() : FT_MiniGameContract(kGameId) {}
+FT_RidingBikeScene::FT_RidingBikeScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_RidingBikeScene* FT_RidingBikeScene::create() {
     return engine::createAutoreleased<FT_RidingBikeScene>();
@@ -45,7 +46,7 @@ engine::Scene* FT_RidingBikeScene::scene() {
     // The background goes above the game layer, which itself stays empty.
     return FT_GameSceneBuilder(game)
         .gameLayer(0)
-        .background(SHBgLayer::layerWithFile(FitnessUtil::getRidingBikePath("beijing.png")), 0)
+        .background(SHBgLayer::layerWithFile(game->station().path("beijing.png")), 0)
         .layer(game->m_figureLayerHold, 0)
         .layer(game->m_controlLayerHold, 0)
         .layer(game->m_spareLayerHold, 0)
@@ -62,10 +63,10 @@ bool FT_RidingBikeScene::init() {
     m_controlLayer = m_controlLayerHold.get();
     m_figureLayer = m_figureLayerHold.get();
 
-    SHMenuLockItemImage* left = pedal("anniur1.png", "anniur2.png", this);
+    SHMenuLockItemImage* left = pedal(station(), "anniur1.png", "anniur2.png", this);
     left->setTag(kLeftPedalTag);
     left->setPosition(m_size.width * 0.25f, m_size.height * 0.1f);
-    SHMenuLockItemImage* right = pedal("anjiul1.png", "anjiul2.png", this);
+    SHMenuLockItemImage* right = pedal(station(), "anjiul1.png", "anjiul2.png", this);
     right->setTag(kRightPedalTag);
     right->setPosition(m_size.width * 0.75f, m_size.height * 0.1f);
     m_pedals.setButtons(left, right);
@@ -78,7 +79,7 @@ bool FT_RidingBikeScene::init() {
     runAction(engine::Sequence::create(engine::DelayTime::create(kHintHopSeconds),
                                        engine::CallFunc::create([this] { setPosition2(); })));
 
-    m_man = engine::Sprite::create(FitnessUtil::getRidingBikePath("dongzuo1.png"));
+    m_man = engine::Sprite::create(station().path("dongzuo1.png"));
     m_man->setPosition(m_size.width * 0.5f, m_size.height * 0.43f);
     m_figureLayer->addChild(m_man, kManZ);
     return true;
@@ -97,13 +98,13 @@ void FT_RidingBikeScene::setPosition2() {
                                        engine::CallFunc::create([this] { setPosition1(); })));
 }
 
-void FT_RidingBikeScene::goStart() {
+void FT_RidingBikeScene::startPlay() {
     scheduleUpdate();
     m_pedals.left()->setVisible(true);
     m_pedals.right()->setVisible(true);
 }
 
-void FT_RidingBikeScene::update(float) { runCountDownFrame(); }
+void FT_RidingBikeScene::playFrame() { runCountDownFrame(); }
 
 void FT_RidingBikeScene::stopPlay() { m_pedals.disableBoth(); }
 
@@ -112,31 +113,21 @@ void FT_RidingBikeScene::menuCallBack(engine::Object* sender) {
     if (!pressed) return;
     m_tapHint.dismiss();
 
-    switch (FitnessUtil::createRandomInt(1, 3)) {
-        case 1:
-            engine::AudioEngine::shared().playEffect("danche1.mp3");
-            break;
-        case 2:
-            engine::AudioEngine::shared().playEffect("danche2.mp3");
-            break;
-        default:
-            engine::AudioEngine::shared().playEffect("danche3.mp3");
-            break;
-    }
+    FT_AlternatingButtons::playStrokeSound();
 
     const bool firstStroke = m_pedals.press(pressed) == nullptr;
     engine::TextureCache& textures = engine::TextureCache::shared();
     if (pressed->getTag() == kLeftPedalTag) {
-        m_man->setTexture(textures.addImage(FitnessUtil::getRidingBikePath("dongzuo1.png")));
+        m_man->setTexture(textures.addImage(station().path("dongzuo1.png")));
         // The man starts in the left pose: a first stroke on the left moves nothing.
         if (!firstStroke) showAddScore();
     } else {
-        m_man->setTexture(textures.addImage(FitnessUtil::getRidingBikePath("dongzuo2.png")));
+        m_man->setTexture(textures.addImage(station().path("dongzuo2.png")));
         showAddScore();
     }
 }
 
 void FT_RidingBikeScene::showAddScore() {
-    ++m_score;
+    addScore();
     m_plusOne.show(m_figureLayer);
 }

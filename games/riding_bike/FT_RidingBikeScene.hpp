@@ -32,8 +32,6 @@ public:
 
     FT_RidingBikeScene();
     bool init() override;
-    void goStart() override;
-    void update(float dt) override;
 
     /// Both pedals: the sender is the pressed one.
     void menuCallBack(engine::Object* sender);
@@ -53,6 +51,8 @@ public:
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
 protected:
+    void startPlay() override;
+    void playFrame() override;
     void stopPlay() override;
 
 private:

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/MenuItemImage.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_MapScene.hpp"
 #include "games/dumbbell/FT_DumbbellScene.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/SHMenuLockItemImage.hpp"
 
 namespace {
@@ -359,5 +361,118 @@ INSTANTIATE_TEST_SUITE_P(Times, DumbbellCalories,
                                            CalorieCase{240, 3, 60}, CalorieCase{420, 2, 54},
                                            CalorieCase{600, 1, 45}, CalorieCase{1560, 1, 0},
                                            CalorieCase{6000, 1, 0}));
+
+TEST_F(DumbbellRound, ReplayFromTheFailedSceneStartsAFreshRoundWithItsCountdown) {
+    startPlay();
+    lifts(12);
+    h.step(30);
+    press(game->getDoneButton());
+    h.step();
+    ASSERT_TRUE(failedOnTop("lose2.png"));
+    FT_DumbbellScene* failed = game;
+
+    h.tapImage("re1.png");
+    game = gameIn(h.running());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game, failed);
+    EXPECT_EQ(SceneHarness::findByClass(h.running(), "FT_CountDownLayer").size(), 1u);
+    EXPECT_EQ(game->getRoundTimer(), 0);
+    EXPECT_EQ(game->getLiftCount(), 0);
+    EXPECT_TRUE(game->isRunning());
+    EXPECT_FALSE(game->getCounter()->isVisible());
+    EXPECT_EQ(game->getScorePopup(), nullptr);
+    EXPECT_EQ(figureImage(), "dongzuo1.png");
+    ASSERT_NE(game->getTapHint().sprite(), nullptr);
+    EXPECT_FALSE(game->getTapHint().isDismissed());
+    EXPECT_TRUE(game->getTapHint().sprite()->isVisible());
+    h.step();
+    EXPECT_EQ(test::shownLabel(h.running(), "timeNum_"), "00.0s");
+
+    startPlay();
+    lifts(43);
+    doneAt(game->getRoundTimer() + 20);
+    EXPECT_EQ(gameOverOverlays(), 1) << "the new round plays to its end";
+}
+
+// From the map: a round, then failed rounds and replays, both ways of failing, then a
+// finished round back to the map. Neither the scene stack nor the live objects may grow
+// with the number of replays.
+TEST(DumbbellReplays, KeepTheStackAndTheLiveObjectsBoundedAndEndOnTheMap) {
+    SceneHarness h(480, 800);
+    h.store().setIntegerForKey(kKeyBlinkId, 4);
+    h.store().setIntegerForKey(kKeyIsBlink, kStationVisited);
+    h.store().setIntegerForKey(kKeyCurStageId, 4);
+    h.store().setIntegerForKey(kKeyGamePlayed, kCourseBegun);
+    h.store().setIntegerForKey(kKeyGameCalorie, 400);
+    h.run(FT_MapScene::scene());
+    h.step();
+    auto maps = SceneHarness::findByClass(h.running(), "FT_MapScene");
+    ASSERT_EQ(maps.size(), 1u);
+    engine::Node* stations = maps[0]->getChildByTag(FT_MapScene::kPictureMenuTag);
+    ASSERT_NE(stations, nullptr);
+    const engine::Vec2 station = SceneHarness::centreOf(stations->getChildByTag(4));
+    h.tap(station.x, station.y);
+    for (int i = 0; i < 120 && SceneHarness::findByImage(h.running(), "next1.png").empty(); ++i) {
+        h.step();
+    }
+    h.step(15);
+    h.tapImage("next1.png");
+
+    auto roundOnTop = [&h]() -> FT_DumbbellScene* {
+        auto found = SceneHarness::findByClass(h.running(), "FT_DumbbellScene");
+        return found.size() == 1 ? dynamic_cast<FT_DumbbellScene*>(found[0]) : nullptr;
+    };
+    auto startRound = [&h, &roundOnTop]() -> FT_DumbbellScene* {
+        for (int i = 0; i < 400; ++i) {
+            FT_DumbbellScene* game = roundOnTop();
+            if (game && game->isPlaying()) return game;
+            h.step();
+        }
+        return nullptr;
+    };
+    auto tapNode = [&h](const engine::Node* node) {
+        const engine::Vec2 at = SceneHarness::centreOf(node);
+        h.tap(at.x, at.y);
+    };
+
+    std::int64_t steady = 0;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE("failed round " + std::to_string(round));
+        FT_DumbbellScene* game = startRound();
+        ASSERT_NE(game, nullptr);
+        const int lifts = round % 2 ? 44 : 3;
+        for (int i = 0; i < lifts && game->getLiftCount() < 44; ++i) {
+            tapNode(i % 2 ? game->getLeftButton() : game->getRightButton());
+        }
+        if (lifts < 44) tapNode(game->getDoneButton());
+        h.step();
+        ASSERT_EQ(SceneHarness::findByClass(h.running(), "FT_FailedScene").size(), 1u);
+        EXPECT_LE(h.director()->sceneStack().size(), 3u);
+        h.step(40);  // past the interstitial's moment
+        h.tapImage("re1.png");
+        h.step();
+        EXPECT_EQ(h.director()->sceneStack().size(), 2u) << "this failed scene and the new round";
+        if (round == 2) steady = engine::Object::liveObjects();
+        if (round > 2) {
+            EXPECT_LE(engine::Object::liveObjects(), steady);
+        }
+    }
+
+    FT_DumbbellScene* game = startRound();
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 43; ++i) tapNode(i % 2 ? game->getLeftButton() : game->getRightButton());
+    tapNode(game->getDoneButton());
+    h.step(90);
+    h.tapImage("ok1.png");
+    for (int tries = 0; tries < 40 && SceneHarness::findByClass(h.running(), "FT_MapScene").empty();
+         ++tries) {
+        h.step(30);
+        if (!SceneHarness::findByImage(h.running(), "done1.png").empty()) h.tapImage("done1.png");
+    }
+    h.step(30);
+    EXPECT_EQ(SceneHarness::findByClass(h.running(), "FT_MapScene").size(), 1u);
+    EXPECT_EQ(h.director()->sceneStack().size(), 1u);
+    EXPECT_GT(h.store().getIntegerForKey("GAME_DUMBBELL_BESTSCORE", 0), 0);
+}
 
 }  // namespace

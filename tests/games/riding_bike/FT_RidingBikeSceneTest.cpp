@@ -15,7 +15,7 @@
 #include "engine/scene/TransitionScene.hpp"
 #include "games/riding_bike/FT_RidingBikeScene.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHMenuLockItemImage.hpp"
 
