@@ -12,7 +12,6 @@ using enum FT_StarMeasure;
 
 constexpr const char* kBarbellEffects[] = {"fall.mp3"};
 constexpr const char* kTrampolineEffects[] = {"bengchuang.mp3", "zhuangqiang.mp3"};
-constexpr const char* kBoxingEffects[] = {"shadai.mp3"};
 
 // Stations whose folder under games/ has no row of its own yet. A station that gets its
 // folder moves its row from here into the folder (its own block, so each move merges alone).
@@ -45,14 +44,6 @@ const FT_StationDef kDataRows[] = {
      .resourceFolder = "Chinning",
      .mapStem = "dangang",
      .stars = {Score, false}},
-
-    {.id = FT_StationId::fromGameId(8),
-     .rules = {"FT_BoxingScene", CountDown, 1200, true, "GAME_BOXING_BESTSCORE", HigherOrEqual,
-               0.2f},
-     .resourceFolder = "Boxing",
-     .mapStem = "quanji",
-     .stars = {Score, false},
-     .effects = kBoxingEffects},
 
 };
 
