@@ -144,7 +144,7 @@ void BarbellManTag::update(float) {
     m_upperBody->setRotation(m_angle);
 
     if (std::fabs(m_angle) > kFallAngle) {
-        game->setRoundState(FT_BarbellScene::kFallen);
+        game->fall();
         engine::AudioEngine::shared().playEffect("fall.mp3");
         EndRotate();
     }

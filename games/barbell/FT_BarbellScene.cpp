@@ -26,7 +26,7 @@ float d(float v) { return FitnessUtil::dynamicValue(v); }
 
 }  // namespace
 
-FT_BarbellScene::FT_BarbellScene() : FT_MiniGameContract(kGameId) {}
+FT_BarbellScene::FT_BarbellScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_BarbellScene* FT_BarbellScene::create() { return engine::createAutoreleased<FT_BarbellScene>(); }
 
@@ -34,7 +34,7 @@ engine::Scene* FT_BarbellScene::scene() {
     FT_BarbellScene* game = create();
     if (!game) return nullptr;
     return FT_GameSceneBuilder(game)
-        .background(FT_BgLayer::layerWithFile(FitnessUtil::getBarBellPath("bg.png")), -2)
+        .background(FT_BgLayer::layerWithFile(game->station().path("bg.png")), -2)
         .gameLayer(0)
         .hud(3)
         .layer(game->m_controlLayerHold, 5)
@@ -56,7 +56,7 @@ bool FT_BarbellScene::init() {
     if (!m_man) return false;
 
     const engine::Vec2 scaleAt{kLayout.width * 0.5f, kLayout.height * 0.025f};
-    m_scale = engine::Sprite::create(FitnessUtil::getBarBellPath("duichengbiao.png"));
+    m_scale = engine::Sprite::create(station().path("duichengbiao.png"));
     m_scale->setAnchorPoint(kScaleAnchor);
     m_scale->setPosition(scaleAt);
     addChild(m_scale, kScaleZ);
@@ -67,13 +67,13 @@ bool FT_BarbellScene::init() {
 
     const engine::Vec2 leftAt{0.2f * w, 0.1f * h};
     const engine::Vec2 rightAt{0.8f * w, 0.1f * h};
-    engine::MenuItemImage* left = engine::MenuItemImage::create(
-        FitnessUtil::getBarBellPath("left_1.png"), FitnessUtil::getBarBellPath("left_2.png"), this,
-        menu_selector(FT_BarbellScene::ClickLeftCallBack));
+    engine::MenuItemImage* left =
+        engine::MenuItemImage::create(station().path("left_1.png"), station().path("left_2.png"),
+                                      this, menu_selector(FT_BarbellScene::ClickLeftCallBack));
     left->setPosition(leftAt);
-    engine::MenuItemImage* right = engine::MenuItemImage::create(
-        FitnessUtil::getBarBellPath("right_1.png"), FitnessUtil::getBarBellPath("right_2.png"),
-        this, menu_selector(FT_BarbellScene::ClickRightCallBack));
+    engine::MenuItemImage* right =
+        engine::MenuItemImage::create(station().path("right_1.png"), station().path("right_2.png"),
+                                      this, menu_selector(FT_BarbellScene::ClickRightCallBack));
     right->setPosition(rightAt);
     engine::Menu* menu = engine::Menu::create(left, right);
     menu->setPosition(0, 0);
@@ -101,7 +101,17 @@ void FT_BarbellScene::AddManToScene() {
     m_man->scheduleUpdate();
 }
 
-void FT_BarbellScene::goStart() { m_roundState = kPlaying; }
+int FT_BarbellScene::getRoundState() const {
+    switch (roundState()) {
+        case FT_RoundState::Waiting:
+            return kWaiting;
+        case FT_RoundState::Playing:
+            return m_fallen ? kFallen : kPlaying;
+        case FT_RoundState::Ended:
+            break;
+    }
+    return kOver;
+}
 
 void FT_BarbellScene::ClickLeftCallBack(engine::Object*) {
     m_man->pushAnticlockwise();
@@ -118,17 +128,11 @@ void FT_BarbellScene::dismissHints() {
     m_rightHint.dismiss();
 }
 
-void FT_BarbellScene::update(float) {
-    if (m_roundState == kPlaying) {
-        playFrame();
-    } else if (m_roundState == kFallen && runFallFrame()) {
+void FT_BarbellScene::playFrame() {
+    if (!m_fallen) {
+        m_needle->setRotation(m_man->getAngle());
+        runCountUpFrame();
+    } else if (runFallFrame()) {
         endRound();
     }
 }
-
-void FT_BarbellScene::playFrame() {
-    m_needle->setRotation(m_man->getAngle());
-    runCountUpFrame();
-}
-
-void FT_BarbellScene::stopPlay() { m_roundState = kOver; }

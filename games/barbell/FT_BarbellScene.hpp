@@ -23,6 +23,8 @@ public:
     static constexpr int kGameId = 2;
     static constexpr int kButtonMenuTag = 100;
 
+    /// The round state as the game tells it: the contract's waiting, playing and ended,
+    /// with playing split into upright and fallen (the wait before the game-over panel).
     enum RoundState { kWaiting = 0, kPlaying = 1, kFallen = 2, kOver = 3 };
 
     static engine::Scene* scene();
@@ -30,8 +32,6 @@ public:
 
     FT_BarbellScene();
     bool init() override;
-    void goStart() override;
-    void update(float dt) override;
     /// Builds the man and puts him into the game layer.
     void AddManToScene();
     /// The left button: pushes him anticlockwise.
@@ -39,11 +39,11 @@ public:
     /// The right button: pushes him clockwise.
     void ClickRightCallBack(engine::Object* sender);
 
-    [[nodiscard]] int getRoundState() const { return m_roundState; }
-    void setRoundState(int state) { m_roundState = state; }
+    [[nodiscard]] int getRoundState() const;
+    /// He has gone over: the time stops and the game-over panel follows kFallFrames later.
+    void fall() { m_fallen = true; }
     /// Frames he has stayed up: the result.
-    [[nodiscard]] int getTime() const { return m_roundTimer; }
-    [[nodiscard]] int getFallCounter() const { return m_fallFrames; }
+    [[nodiscard]] int getTime() const { return getRoundTimer(); }
     [[nodiscard]] BarbellManTag* getMan() const { return m_man; }
     [[nodiscard]] engine::Sprite* getNeedle() const { return m_needle; }
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
@@ -51,14 +51,14 @@ public:
     [[nodiscard]] const FT_TapHint& getRightHint() const { return m_rightHint; }
 
 protected:
-    void stopPlay() override;
+    /// While he is up, the time, the needle and the HUD follow him; once he is down, the
+    /// wait for the game-over panel.
+    void playFrame() override;
 
 private:
-    /// One frame of play: the time, the needle and the HUD follow the man.
-    void playFrame();
     void dismissHints();
 
-    int m_roundState = kWaiting;
+    bool m_fallen = false;
     engine::Size m_size;  // the window
     // Held from init until scene() has added it; the scene owns it from then on.
     engine::Ref<engine::Layer> m_controlLayerHold;

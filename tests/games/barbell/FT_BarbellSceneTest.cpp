@@ -11,7 +11,7 @@
 #include "games/barbell/BarbellManTag.hpp"
 #include "games/barbell/FT_BarbellScene.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 
 namespace {
 
@@ -141,7 +141,6 @@ TEST_F(BarbellRound, TheGameOverPanelComesOnTheSixtiethFrameAfterTheFallAndTheTi
     startPlay();
     playTo(81 + 58);
     EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kFallen);
-    EXPECT_EQ(game->getFallCounter(), 59);
     EXPECT_EQ(gameOverOverlays(), 0);
     playTo(81 + 59);
     EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kOver);
