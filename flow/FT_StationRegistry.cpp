@@ -10,19 +10,11 @@ using enum FT_RoundClock;
 using enum FT_BestRule;
 using enum FT_StarMeasure;
 
-constexpr const char* kBarbellEffects[] = {"fall.mp3"};
 constexpr const char* kTrampolineEffects[] = {"bengchuang.mp3", "zhuangqiang.mp3"};
 
 // Stations whose folder under games/ has no row of its own yet. A station that gets its
 // folder moves its row from here into the folder (its own block, so each move merges alone).
 const FT_StationDef kDataRows[] = {
-
-    {.id = FT_StationId::fromGameId(2),
-     .rules = {"FT_BarbellScene", CountUp, 0, false, "GAME_BARBELL_BESTSCORE", HigherOrEqual, 0.5f},
-     .resourceFolder = "Barbell",
-     .mapStem = "gangling",
-     .stars = {Seconds, false},
-     .effects = kBarbellEffects},
 
     {.id = FT_StationId::fromGameId(4),
      .rules = {"FT_TrampolineScene", CountDown, 1200, true, "GAME_TRAMPOLINE_BESTSCORE",

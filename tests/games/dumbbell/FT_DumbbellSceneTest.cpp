@@ -13,8 +13,8 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_Progress.hpp"
 #include "games/dumbbell/FT_DumbbellScene.hpp"
 #include "support/SceneHarness.hpp"
 #include "tests/games/FT_MiniGameTestSupport.hpp"
@@ -31,14 +31,12 @@ enum class Side { Left, Right };
 class DumbbellRound : public ::testing::Test {
 protected:
     void SetUp() override {
-        goGameId = 4;
         prepareStore();
         h.run(FT_DumbbellScene::scene());
         h.step();
         game = gameIn(h.running());
         ASSERT_NE(game, nullptr);
     }
-    void TearDown() override { goGameId = 0; }
     /// What the store holds when the scene is built.
     virtual void prepareStore() {}
 
