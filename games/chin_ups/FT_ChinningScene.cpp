@@ -45,7 +45,7 @@ constexpr float kPlusSeconds = 0.3f;
 
 }  // namespace
 
-FT_ChinningScene::FT_ChinningScene() : FT_MiniGameContract(kGameId) {}
+FT_ChinningScene::FT_ChinningScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_ChinningScene* FT_ChinningScene::create() {
     return engine::createAutoreleased<FT_ChinningScene>();
@@ -54,7 +54,7 @@ FT_ChinningScene* FT_ChinningScene::create() {
 engine::Scene* FT_ChinningScene::scene() {
     FT_ChinningScene* game = create();
     if (!game) return nullptr;
-    game->m_background = SHBgLayer::layerWithFile(FitnessUtil::getChinningPath("bj1.png"));
+    game->m_background = SHBgLayer::layerWithFile(game->station().path("bj1.png"));
     return FT_GameSceneBuilder(game)
         .gameLayer(0)
         .background(game->m_background, 0)
@@ -75,34 +75,32 @@ bool FT_ChinningScene::init() {
     m_spareLayer = m_spareLayerHold.get();
     m_figureLayer = m_figureLayerHold.get();
     m_designSize = engine::Size{kLayoutWidth, kLayoutHeight};
-    m_roundTimer = rules().timerStart;
-    m_score = 0;
     m_dragHintDismissed = false;
     const float w = m_designSize.width;
     const float h = m_designSize.height;
 
     // The tablet's frame stands closer in, its posts a little higher.
     const bool tablet = FitnessUtil::isIpad();
-    m_leftPost = engine::Sprite::create(FitnessUtil::getChinningPath("jiazi2.png"));
+    m_leftPost = engine::Sprite::create(station().path("jiazi2.png"));
     m_leftPost->setPosition(tablet ? 0.15f * w : 0.08f * w, tablet ? 0.36f * h : 0.35f * h);
     m_figureLayer->addChild(m_leftPost, kPostZ);
-    m_rightPost = engine::Sprite::create(FitnessUtil::getChinningPath("jiazi1.png"));
+    m_rightPost = engine::Sprite::create(station().path("jiazi1.png"));
     m_rightPost->setPosition(tablet ? 0.85f * w : 0.92f * w, tablet ? 0.36f * h : 0.35f * h);
     m_figureLayer->addChild(m_rightPost, kPostZ);
 
     auto& textures = engine::TextureCache::shared();
-    m_hanging = textures.addImage(FitnessUtil::getChinningPath("ren1.png"));
-    m_pulledUp = textures.addImage(FitnessUtil::getChinningPath("ren2.png"));
-    m_man = engine::Sprite::create(FitnessUtil::getChinningPath("ren1.png"));
+    m_hanging = textures.addImage(station().path("ren1.png"));
+    m_pulledUp = textures.addImage(station().path("ren2.png"));
+    m_man = engine::Sprite::create(station().path("ren1.png"));
     m_man->setPosition(0.5f * w, 0.5f * h);
     m_figureLayer->addChild(m_man, kManZ);
 
-    m_bar = engine::Sprite::create(FitnessUtil::getChinningPath("bar.png"));
+    m_bar = engine::Sprite::create(station().path("bar.png"));
     m_bar->setPosition(0.85f * w, 0.35f * h);
     m_controlLayer->addChild(m_bar, kBarZ);
     const engine::Size bar = m_bar->getContentSize();
 
-    m_handle = KZTouchableSprite::spriteWithFileName(FitnessUtil::getChinningPath("anniu.png"));
+    m_handle = KZTouchableSprite::spriteWithFileName(station().path("anniu.png"));
     if (!m_handle) return false;
     m_handle->setAnchorPoint({0.5f, 0.0f});
     m_handle->setDelegate(this);
@@ -111,17 +109,17 @@ bool FT_ChinningScene::init() {
     m_handle->setTouchEnabled(true);
     m_lastHandlePosition = m_handle->getPosition();
 
-    m_upArrow = engine::Sprite::create(FitnessUtil::getChinningPath("up.png"));
+    m_upArrow = engine::Sprite::create(station().path("up.png"));
     m_upArrow->setAnchorPoint({0.5f, 1.0f});
     m_upArrow->setPosition(0.5f * bar.width, 0.92f * bar.height);
     m_bar->addChild(m_upArrow, kArrowZ);
-    m_downArrow = engine::Sprite::create(FitnessUtil::getChinningPath("down.png"));
+    m_downArrow = engine::Sprite::create(station().path("down.png"));
     m_downArrow->setAnchorPoint({0.5f, 0.0f});
     m_downArrow->setPosition(0.5f * bar.width, 0.08f * bar.height);
     m_downArrow->setVisible(false);
     m_bar->addChild(m_downArrow, kArrowZ);
 
-    m_dragHint = engine::Sprite::create(FitnessUtil::getChinningPath("zhizhen.png"));
+    m_dragHint = engine::Sprite::create(station().path("zhizhen.png"));
     m_dragHint->setPosition(0.88f * w, 0.12f * h);
     m_controlLayer->addChild(m_dragHint, kHintZ);
     const float hintX = m_dragHint->getPositionX();
@@ -137,9 +135,10 @@ void FT_ChinningScene::showTip(engine::Vec2 from, engine::Vec2 to) {
         engine::DelayTime::create(kHintStepSeconds))));
 }
 
-void FT_ChinningScene::goStart() { scheduleUpdate(); }
+void FT_ChinningScene::startPlay() { scheduleUpdate(); }
 
-void FT_ChinningScene::update(float) { runCountDownFrame(); }
+// All of the play happens in the handle's steps; a frame only counts the time down.
+void FT_ChinningScene::playFrame() { runCountDownFrame(); }
 
 void FT_ChinningScene::stopPlay() {
     // A finger still on the handle keeps its touch but moves nothing any more.
@@ -209,7 +208,7 @@ void FT_ChinningScene::playPullSound() {
 }
 
 void FT_ChinningScene::showAddScore() {
-    ++m_score;
+    addScore();
     if (m_plusEffect && m_plusEffect->getParent()) {
         m_plusEffect->stopAllActions();
         m_plusEffect->removeFromParentAndCleanup(true);

@@ -30,8 +30,6 @@ public:
 
     FT_ChinningScene();
     bool init() override;
-    void goStart() override;
-    void update(float dt) override;
 
     void didStartMovingSprite(KZTouchableSprite* sprite) override;
     void didMoveSprite(KZTouchableSprite* sprite) override;
@@ -63,6 +61,8 @@ public:
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
 protected:
+    void startPlay() override;
+    void playFrame() override;
     void stopPlay() override;
 
 private:

@@ -175,6 +175,18 @@ TEST_F(RunnerE2E, DragMovesANode) {
               json({{"x", 220.0}, {"y", 180.0}}));
 }
 
+TEST_F(RunnerE2E, ADragLineMovesANodeOneStepPerFrame) {
+    const RunResult r =
+        run("1 drag 160 100 220 180 4\n"
+            "4 dump mid.json\n"  // the input of frames 1 to 3: the down and two of four steps
+            "7 dump end.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*byTag(dump("mid.json")["tree"], kDraggable))["position"],
+              json({{"x", 190.0}, {"y", 140.0}}));
+    EXPECT_EQ((*byTag(dump("end.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
+}
+
 TEST_F(RunnerE2E, KeysAndTiltReachTheLayer) {
     const RunResult r =
         run("1 key back\n"

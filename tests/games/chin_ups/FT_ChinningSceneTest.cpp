@@ -11,7 +11,7 @@
 #include "games/chin_ups/FT_ChinningScene.hpp"
 #include "games/chin_ups/KZTouchableSprite.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 namespace {
