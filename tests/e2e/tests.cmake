@@ -28,3 +28,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
 # A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).
 include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
+# A whole round of the bike through the real game (owned by the bike tests).
+include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
