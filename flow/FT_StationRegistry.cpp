@@ -12,7 +12,6 @@ using enum FT_StarMeasure;
 
 constexpr const char* kBarbellEffects[] = {"fall.mp3"};
 constexpr const char* kRidingBikeEffects[] = {"danche1.mp3", "danche2.mp3", "danche3.mp3"};
-constexpr const char* kTrampolineEffects[] = {"bengchuang.mp3", "zhuangqiang.mp3"};
 constexpr const char* kBoxingEffects[] = {"shadai.mp3"};
 
 // Stations whose folder under games/ has no row of its own yet. A station that gets its
@@ -33,14 +32,6 @@ const FT_StationDef kDataRows[] = {
      .mapStem = "zixingche",
      .stars = {Score, false},
      .effects = kRidingBikeEffects},
-
-    {.id = FT_StationId::fromGameId(4),
-     .rules = {"FT_TrampolineScene", CountDown, 1200, true, "GAME_TRAMPOLINE_BESTSCORE",
-               HigherOrEqual, 0.2f},
-     .resourceFolder = "Trampoline",
-     .mapStem = "bengchuang",
-     .stars = {Score, false},
-     .effects = kTrampolineEffects},
 
     {.id = FT_StationId::fromGameId(5),
      .rules = {"FT_DumbbellScene", CountUp, 0, false, "GAME_DUMBBELL_BESTSCORE",

@@ -59,7 +59,7 @@ const char* path(const char* file) { return FitnessUtil::getTramPolinePath(file)
 
 }  // namespace
 
-FT_TrampolineScene::FT_TrampolineScene() : FT_MiniGameContract(kGameId) {}
+FT_TrampolineScene::FT_TrampolineScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_TrampolineScene* FT_TrampolineScene::create() {
     return engine::createAutoreleased<FT_TrampolineScene>();
@@ -183,24 +183,29 @@ void FT_TrampolineScene::onEnter() {
 void FT_TrampolineScene::showPrompt1() {
     if (m_prompt.sprite()) return;
     const float buttonHeight = m_jumpButton->getContentSize().height;
-    engine::Sprite* hand =
-        m_prompt.show(m_buttonLayer, {0.4f * m_size.width, 0.58f * buttonHeight}, kPromptZ,
-                      kPromptSecondsPerFrame, "shou1.png", "shou2.png");
-    hand->setAnchorPoint({0.0f, 1.0f});
+    // The hand's fingertip is the middle of its picture and goes on the point, on the
+    // button's left half; hung from its top-left corner there, as a hand with the tip in
+    // that corner would be, it would point below the screen.
+    m_prompt.show(m_buttonLayer, {0.4f * m_size.width, 0.58f * buttonHeight}, kPromptZ,
+                  kPromptSecondsPerFrame, "shou1.png", "shou2.png");
 }
 
 void FT_TrampolineScene::changePrompt() { m_prompt.dismissAndRemove(); }
 
-void FT_TrampolineScene::goStart() {
-    m_playing = true;
+void FT_TrampolineScene::startPlay() {
     m_arrow->scheduleUpdatePosition();
+    // The timer runs from a schedule rather than the per-frame update, after the arrow's
+    // step of the same frame.
     schedule(schedule_selector(FT_TrampolineScene::updateScore), 0.001f);
 }
 
-void FT_TrampolineScene::updateScore(float) { runCountDownFrame(); }
+void FT_TrampolineScene::updateScore(float) {
+    if (isPlaying()) playFrame();
+}
+
+void FT_TrampolineScene::playFrame() { runCountDownFrame(); }
 
 void FT_TrampolineScene::stopPlay() {
-    m_playing = false;
     // The jump button stays: the game-over panel takes every touch, and a jump under way
     // still plays to its end.
     m_powerBar->setVisible(false);
@@ -292,7 +297,7 @@ void FT_TrampolineScene::updateProgramKind() { m_powerBar->setZone(zoneOfPower(m
 void FT_TrampolineScene::showAddScore() {
     const float barHeight = m_powerBar->getImage()->getContentSize().height;
     m_points = pointsFor(m_powerBar->getZone(), m_power, barHeight);
-    m_score += m_points;
+    addScore(m_points);
 
     if (m_scorePopup && m_scorePopup->getParent()) {
         m_scorePopup->stopAllActions();

@@ -42,7 +42,6 @@ public:
     FT_TrampolineScene();
     bool init() override;
     void onEnter() override;
-    void goStart() override;
 
     /// Zone of a power: weak, perfect or too strong (ProgressBar::Zone).
     [[nodiscard]] static int zoneOfPower(float power);
@@ -68,12 +67,11 @@ public:
     void setMenuEnableFalse();
     void updateJianTouPosition();
 
-    /// The round timer, once a frame while playing.
+    /// The round timer's schedule: it fires once a frame, and counts while playing.
     void updateScore(float dt = 0.0f);
     void showPrompt1();
     void changePrompt();
 
-    [[nodiscard]] bool isPlaying() const { return m_playing; }
     [[nodiscard]] int getPoints() const { return m_points; }
     [[nodiscard]] float getPower() const { return m_power; }
     [[nodiscard]] float getJumpHeight() const { return m_jumpHeight; }
@@ -95,6 +93,9 @@ public:
     [[nodiscard]] const std::vector<engine::Sprite*>& getRocks() const { return m_rocks; }
 
 protected:
+    void startPlay() override;
+    /// One frame of the round timer.
+    void playFrame() override;
     void stopPlay() override;
     void cleanUpBeforeResult() override;
 
@@ -105,7 +106,6 @@ private:
     [[nodiscard]] Jumper* newMan();
 
     const engine::Size m_size{320.0f, 480.0f};
-    bool m_playing = false;
     int m_points = 0;
     float m_power = 0.0f;
     float m_jumpHeight = 0.0f;
