@@ -20,13 +20,6 @@ const FT_StationDef kDataRows[] = {
      .mapStem = "yujia",
      .stars = {Seconds, false}},
 
-    {.id = FT_StationId::fromGameId(7),
-     .rules = {"FT_ChinningScene", CountDown, 1200, true, "GAME_CHINNING_BESTSCORE", HigherOrEqual,
-               0.2f},
-     .resourceFolder = "Chinning",
-     .mapStem = "dangang",
-     .stars = {Score, false}},
-
 };
 
 [[noreturn]] void buildMistake(const char* what, int gameId) {
