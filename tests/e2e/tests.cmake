@@ -30,3 +30,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
 # A whole round of the bike through the real game (owned by the bike tests).
 include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
+# A whole round on the trampoline (owned by the trampoline tests).
+include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
