@@ -28,3 +28,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
 # A whole round of the bike through the real game (owned by the bike tests).
 include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
+# The dumbbell station through a failed round and its replay (owned by the dumbbell tests).
+include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
