@@ -383,24 +383,30 @@ TEST_F(RunnerE2E, SameScriptGivesByteIdenticalDumpsAndScreenshots) {
 }
 
 TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
+    if (std::system("command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
         0) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+        GTEST_SKIP() << "Xvfb or xdotool is not installed";
     }
     std::ofstream(dir / "s.txt") << "200 dump d.json\n200 screenshot w.png\n201 quit\n";
     // The button is at canvas (160, 266): window pixel (240, 401) at 480x800.
+    // Xvfb picks its own free display and writes its number (-displayfd): choosing one
+    // beforehand, as xvfb-run -a does, races with other servers starting at the same time.
     // The X11, GL and D-Bus libraries a real window loads keep allocations for the life of the
     // process; in the sanitizer build their leaks are not ours to report.
     std::ofstream(dir / "click.sh")
-        << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+        << "Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp 3>display.txt 2>xvfb.txt &\n"
+           "xvfb=$!\n"
+           "trap 'kill $xvfb 2>/dev/null' EXIT\n"
+           "for i in $(seq 100); do [ -s display.txt ] && break; sleep 0.1; done\n"
+           "export DISPLAY=:$(cat display.txt)\n"
+           "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
            "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
            "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
            "xdotool mousemove --window \"$wid\" 240 401 click 1\n"
            "wait $pid\n";
-    const std::string cmd = "cd '" + dir.string() +
-                            "' && timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' sh click.sh";
+    const std::string cmd = "cd '" + dir.string() + "' && timeout 60 sh click.sh";
     const RunResult r = finish(std::system(cmd.c_str()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json d = dump("d.json");
