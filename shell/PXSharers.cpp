@@ -1,6 +1,7 @@
 #include "shell/PXSharers.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/core/SaturatingAdd.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 
 void PXSharers::pictureDidSave(int flag) {
@@ -9,7 +10,7 @@ void PXSharers::pictureDidSave(int flag) {
         return;
     }
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
-    const int saved = store.getIntegerForKey(kPictureKey, 0) + 1;
+    const int saved = engine::addSaturated(store.getIntegerForKey(kPictureKey, 0), 1);
     store.setIntegerForKey(kPictureKey, saved);
     store.flush();
     engine::log("PXSharers: the host saved a picture (%d so far)", saved);
