@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +36,14 @@ class RunnerE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / "ft_e2e" / info->name();
+        // One folder per process: other builds on the machine run these tests at the same time.
+        dir = fs::temp_directory_path() / ("ft_e2e-" + std::to_string(getpid())) / info->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
+    }
+    // A failed run's files stay for a look.
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir.parent_path());
     }
 
     /// Runs the demo runner in `dir` with the script text and extra options.
