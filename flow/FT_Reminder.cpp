@@ -19,6 +19,10 @@
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
 #define FT_HAS_ROPE_SKIPPING 1
 #endif
+#if __has_include("games/yoga/FT_YogaScene.hpp")
+#include "games/yoga/FT_YogaScene.hpp"
+#define FT_HAS_YOGA 1
+#endif
 
 namespace {
 
@@ -33,6 +37,10 @@ engine::Scene* gameScene(int gameId) {
 #ifdef FT_HAS_ROPE_SKIPPING
         case 1:
             return FT_RopeSkippingScene::scene();
+#endif
+#ifdef FT_HAS_YOGA
+        case 6:
+            return FT_YogaScene::scene();
 #endif
         default:
             return nullptr;
