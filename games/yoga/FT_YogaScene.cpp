@@ -23,10 +23,6 @@ constexpr float kHintStartAngle = -20.0f;
 constexpr float kHintSwing = 40.0f;
 constexpr float kHintSwingSeconds = 0.25f;
 
-engine::Sprite* yogaSprite(const char* file) {
-    return engine::Sprite::create(FitnessUtil::getYogaPath(file));
-}
-
 /// Up by `rise` over `seconds`, back down over as long, for ever.
 engine::RepeatForever* bobbing(float rise, float seconds) {
     const float up = FitnessUtil::dynamicValue(rise);
@@ -36,7 +32,7 @@ engine::RepeatForever* bobbing(float rise, float seconds) {
 
 }  // namespace
 
-FT_YogaScene::FT_YogaScene() : FT_MiniGameContract(kGameId) {}
+FT_YogaScene::FT_YogaScene() : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_YogaScene* FT_YogaScene::create() { return engine::createAutoreleased<FT_YogaScene>(); }
 
@@ -44,7 +40,7 @@ engine::Scene* FT_YogaScene::scene() {
     FT_YogaScene* game = create();
     if (!game) return nullptr;
     return FT_GameSceneBuilder(game)
-        .background(FT_BgLayer::layerWithFile(FitnessUtil::getYogaPath("bj2.png")), -2)
+        .background(FT_BgLayer::layerWithFile(game->station().path("bj2.png")), -2)
         .gameLayer(0)
         .hud(3)
         .layer(game->m_spareLayerHold, 5)
@@ -60,14 +56,14 @@ bool FT_YogaScene::init() {
 
     AddManToScene();
 
-    m_phoneHint = yogaSprite("iphone.png");
+    m_phoneHint = engine::Sprite::create(station().path("iphone.png"));
     const engine::Size phone = m_phoneHint->getContentSize();
     m_phoneHint->setPosition(kLayout.width * 0.5f, 0.6f * phone.height);
-    engine::Sprite* left = yogaSprite("lift.png");
+    engine::Sprite* left = engine::Sprite::create(station().path("lift.png"));
     left->setAnchorPoint({1.0f, 0.5f});
     left->setPosition(0.0f, 0.5f * phone.height);
     m_phoneHint->addChild(left);
-    engine::Sprite* right = yogaSprite("right.png");
+    engine::Sprite* right = engine::Sprite::create(station().path("right.png"));
     right->setAnchorPoint({0.0f, 0.5f});
     right->setPosition(phone.width, 0.5f * phone.height);
     m_phoneHint->addChild(right);
@@ -79,8 +75,8 @@ bool FT_YogaScene::init() {
 
     // The meter sits at the foot of where the phone was; the needle turns on its pivot.
     const engine::Vec2 meterAt{kLayout.width * 0.5f, 0.125f * phone.height};
-    m_meter = yogaSprite("duichengbiao1.png");
-    m_needle = yogaSprite("duichengbiao2.png");
+    m_meter = engine::Sprite::create(station().path("duichengbiao1.png"));
+    m_needle = engine::Sprite::create(station().path("duichengbiao2.png"));
     for (engine::Sprite* s : {m_meter, m_needle}) {
         s->setAnchorPoint({0.5f, 0.25f});
         s->setPosition(meterAt);
@@ -97,19 +93,19 @@ bool FT_YogaScene::init() {
 
 void FT_YogaScene::AddManToScene() {
     const engine::Vec2 foot{kLayout.width * 0.5f, kLayout.height * 0.13f};
-    m_man = yogaSprite("ren1.png");
+    m_man = engine::Sprite::create(station().path("ren1.png"));
     // He turns about his standing foot.
     m_man->setAnchorPoint({0.43f, 0.0f});
     m_man->setPosition(foot);
     addChild(m_man);
 
-    m_shoes = yogaSprite("shoes.png");
+    m_shoes = engine::Sprite::create(station().path("shoes.png"));
     m_shoes->setPosition(foot);
     addChild(m_shoes);
 
     const engine::Size body = m_man->getContentSize();
     auto part = [&](const char* file, float fx, float fy) {
-        engine::Sprite* s = yogaSprite(file);
+        engine::Sprite* s = engine::Sprite::create(station().path(file));
         s->setPosition(fx * body.width, fy * body.height);
         m_man->addChild(s);
         return s;
@@ -130,8 +126,19 @@ void FT_YogaScene::didAccelerate(engine::Acceleration* acceleration) {
     m_lastSample = *acceleration;
 }
 
-void FT_YogaScene::goStart() {
-    m_roundState = kBalancing;
+int FT_YogaScene::getRoundState() const {
+    switch (roundState()) {
+        case FT_RoundState::Waiting:
+            return kWaiting;
+        case FT_RoundState::Playing:
+            return m_fallen ? kFallen : kBalancing;
+        case FT_RoundState::Ended:
+            break;
+    }
+    return kFinished;
+}
+
+void FT_YogaScene::startPlay() {
     m_phoneHint->removeFromParentAndCleanup(true);
     m_phoneHint = nullptr;
     m_needle->setVisible(true);
@@ -147,17 +154,12 @@ void FT_YogaScene::manStartRotate() {
     m_rightEye->runAction(bobbing(1.0f, 0.05f));
 }
 
-void FT_YogaScene::update(float) {
-    switch (m_roundState) {
-        case kBalancing:
-            runCountUpFrame();
-            angleUpdate();
-            break;
-        case kFallen:
-            if (runFallFrame()) endRound();
-            break;
-        default:
-            break;
+void FT_YogaScene::playFrame() {
+    if (!m_fallen) {
+        runCountUpFrame();
+        angleUpdate();
+    } else if (runFallFrame()) {
+        endRound();
     }
 }
 
@@ -179,7 +181,7 @@ void FT_YogaScene::angleUpdate() {
     // than every frame still pushes on every frame.
     m_angle = static_cast<float>(static_cast<double>(m_angle) + m_lastSample.x);
     if (m_angle > kFallAngle || m_angle < -kFallAngle) {
-        m_roundState = kFallen;
+        m_fallen = true;
         engine::AudioEngine::shared().playEffect("fall.mp3");
         manDown();
         return;
@@ -196,5 +198,3 @@ void FT_YogaScene::manDown() {
     m_man->runAction(engine::RotateTo::create(kFallSeconds, side));
     m_shoes->runAction(engine::RotateTo::create(kFallSeconds, side));
 }
-
-void FT_YogaScene::stopPlay() { m_roundState = kFinished; }

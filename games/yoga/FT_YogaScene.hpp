@@ -30,6 +30,8 @@ public:
     /// The tip-over after a fall, in seconds.
     static constexpr float kFallSeconds = 1.0f;
 
+    /// The round state as the game tells it: the contract's waiting, playing and ended,
+    /// with playing split into balancing and fallen (the wait before the overlay).
     enum RoundState { kWaiting = 0, kBalancing = 1, kFallen = 2, kFinished = 3 };
 
     /// Where the drifts come from: the random draw, or a test's own sequence.
@@ -42,8 +44,6 @@ public:
     bool init() override;
     void onEnter() override;
     void didAccelerate(engine::Acceleration* acceleration) override;
-    void goStart() override;
-    void update(float dt) override;
 
     /// One balancing frame: the drift, then the tilt, then the fall check.
     void angleUpdate();
@@ -56,11 +56,10 @@ public:
     /// Replaces the drift now in force, keeping its period (tests only).
     void setDrift(float degreesPerFrame) { m_drift = degreesPerFrame; }
 
-    [[nodiscard]] int getRoundState() const { return m_roundState; }
+    [[nodiscard]] int getRoundState() const;
     [[nodiscard]] float getAngle() const { return m_angle; }
     [[nodiscard]] float getDrift() const { return m_drift; }
     [[nodiscard]] int getDriftFrames() const { return m_driftFrames; }
-    [[nodiscard]] int getFallFrames() const { return m_fallFrames; }
     [[nodiscard]] const engine::Acceleration& getLastSample() const { return m_lastSample; }
     [[nodiscard]] engine::Sprite* getMan() const { return m_man; }
     [[nodiscard]] engine::Sprite* getShoes() const { return m_shoes; }
@@ -70,7 +69,8 @@ public:
     [[nodiscard]] engine::Sprite* getPhoneHint() const { return m_phoneHint; }
 
 protected:
-    void stopPlay() override;
+    void startPlay() override;
+    void playFrame() override;
 
 private:
     void AddManToScene();
@@ -78,7 +78,7 @@ private:
     void manDown();
     [[nodiscard]] float nextDrift() const;
 
-    int m_roundState = kWaiting;
+    bool m_fallen = false;
     // Held from init until scene() has added it; it stays empty.
     engine::Ref<engine::Layer> m_spareLayerHold;
     // Children of this layer, or of the man (the face).

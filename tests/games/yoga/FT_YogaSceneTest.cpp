@@ -11,7 +11,7 @@
 #include "engine/scene/TransitionScene.hpp"
 #include "games/yoga/FT_YogaScene.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 namespace {
@@ -184,7 +184,6 @@ TEST_F(YogaRound, LevelDeviceAtTheLargestDriftFallsOnThe43rdFrame) {
 
     runTo(43 + 59);
     EXPECT_EQ(overlays(), 0);
-    EXPECT_EQ(game->getFallFrames(), 59);
     runTo(43 + 60);
     EXPECT_EQ(overlays(), 1);
     EXPECT_EQ(game->getRoundState(), FT_YogaScene::kFinished);
