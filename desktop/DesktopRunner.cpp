@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -77,7 +78,7 @@ int DesktopRunner::main(int argc, char** argv, GameHooks hooks) {
         return kExitOk;
     }
     std::vector<ScriptCommand> script;
-    if (parsed.options.script) {
+    if (parsed.options.script && *parsed.options.script != kStreamedScript) {
         // The whole script is checked before anything runs.
         auto s = ScriptParser::parseFile(*parsed.options.script);
         if (!s.ok()) {
@@ -95,6 +96,8 @@ DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> s
                              GameHooks hooks)
     : m_options(std::move(options)), m_script(std::move(script)), m_hooks(std::move(hooks)) {
     m_scriptName = m_options.script ? m_options.script->string() : "script";
+    m_streaming = m_options.script && *m_options.script == kStreamedScript;
+    if (m_streaming) m_scriptName = "stdin";
 }
 
 DesktopRunner::~DesktopRunner() { tearDown(); }
@@ -240,6 +243,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             }
             return true;
         case Kind::Dump: {
+            const bool toStdout = c.text == kStreamedScript;
             StateDump::Inputs in;
             in.frame = m_frame;
             in.windowWidthPx = m_platform->renderer().outputWidth();
@@ -248,6 +252,16 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             if (m_hooks.hostLog) in.host = m_hooks.hostLog();
             auto dump = StateDump::build(in);
             dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
+            if (toStdout) {
+                // One line per dump, so a reader on a pipe knows where each one ends.
+                const std::string line =
+                    dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+                    std::fflush(stdout) != 0) {
+                    return fail(c, "cannot write the dump to standard output");
+                }
+                return true;
+            }
             if (!StateDump::write(dump, c.text)) return fail(c, "cannot write the dump " + c.text);
             return true;
         }
@@ -259,8 +273,53 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
 }
 
 bool DesktopRunner::headlessScriptDone() const {
-    return m_options.headless && !m_options.frames && m_next >= m_script.size() &&
+    return m_options.headless && !m_options.frames && !m_streaming && m_next >= m_script.size() &&
            m_pendingUps.empty();
+}
+
+bool DesktopRunner::pullStreamedCommands() {
+    std::string line;
+    // Lines are read until one lies ahead of the frame about to run. A drag's later steps
+    // wait in the queue meanwhile, so lines still come in for the frames it spans.
+    while (m_streaming && (!m_lastStreamedFrame || *m_lastStreamedFrame <= m_frame)) {
+        line.clear();
+        int ch = 0;
+        while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') line.push_back(static_cast<char>(ch));
+        if (ch == EOF && line.empty()) {
+            m_streaming = false;
+            break;
+        }
+        ++m_streamedLines;
+        auto parsed = ScriptParser::parse(line);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "fitness-trail: stdin:%d: %s\n", m_streamedLines,
+                         parsed.error.c_str());
+            m_exitCode = kExitUsage;
+            m_quit = true;
+            return false;
+        }
+        if (parsed.commands.empty()) continue;  // a blank line or a comment
+        // A line's first command is on its own frame; a drag's steps follow it.
+        ScriptCommand& first = parsed.commands.front();
+        first.line = m_streamedLines;
+        if (first.frame < m_frame || (m_lastStreamedFrame && first.frame < *m_lastStreamedFrame)) {
+            return fail(first, "frame " + std::to_string(first.frame) + " has already begun");
+        }
+        m_lastStreamedFrame = first.frame;
+        for (ScriptCommand& c : parsed.commands) {
+            c.line = m_streamedLines;
+            // After whatever is already queued for the same frame.
+            const auto at = std::upper_bound(
+                m_script.begin() + static_cast<std::ptrdiff_t>(m_next), m_script.end(), c.frame,
+                [](std::uint64_t f, const ScriptCommand& queued) { return f < queued.frame; });
+            m_script.insert(at, std::move(c));
+        }
+        // Commands for this frame run at once.
+        while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
+            if (!execute(m_script[m_next++])) return false;
+        }
+    }
+    return true;
 }
 
 bool DesktopRunner::runFrame(bool draw) {
@@ -270,6 +329,7 @@ bool DesktopRunner::runFrame(bool draw) {
     while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
         if (!execute(m_script[m_next++])) return false;
     }
+    if (!pullStreamedCommands()) return false;
     if (!m_platform->pumpEvents() || m_quit) return false;
 
     auto* director = engine::Director::getInstance();

@@ -146,7 +146,10 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
   --resources DIR        where the game's pictures and sounds are
   --headless             no window: draw off-screen, as fast as possible
   --frames N             stop after N frames
-  --script FILE          input script: one "FRAME COMMAND ARGS" per line
+  --script FILE          input script: one "FRAME COMMAND ARGS" per line; "-" reads
+                         it from standard input as the run goes (each line is read
+                         when the frames before it have run), and "dump -" writes
+                         the state as one line to standard output
   --seed N               seed the game's random numbers so a run can be replayed
   --fullscreen           start in full screen (F11 toggles it)
   --mute                 no sound
@@ -160,6 +163,8 @@ Script commands (X Y in design units, origin bottom-left):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
   press ARROW | release ARROW   (ARROW: left, right, up, down; held like the
                                  window's arrow keys, and they take over from tilt)
+  drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,
+                           up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]
   screenshot PATH.png | dump PATH.json | quit
 )";

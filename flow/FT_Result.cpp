@@ -15,10 +15,10 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_SuccessScene.hpp"
 #include "shell/PXAD.hpp"
@@ -31,8 +31,6 @@ namespace {
 constexpr int kMinSteps = 15;
 constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
-
-engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
 
 /// The last level's entries stand for "all levels done".
 int levelSize(int level) { return needLevelCalorie[std::min(level, ft::kStationCount - 1)]; }
@@ -81,9 +79,10 @@ engine::Sprite* jiFenSprite(const char* file) {
 
 }  // namespace
 
-engine::Scene* FT_Result::scene(bool resultKind, int result, int best) {
+engine::Scene* FT_Result::scene(FT_StationId station, bool resultKind, int result, int best) {
     engine::Scene* scene = engine::Scene::create();
     FT_Result* layer = FT_Result::create();
+    layer->m_station = station;
     layer->m_resultKind = resultKind;
     layer->m_result = result;
     layer->m_best = best;
@@ -109,7 +108,7 @@ bool FT_Result::init() {
 }
 
 void FT_Result::ComputeStarNumAndCalorieNum() {
-    const FT_StationDef& row = FT_StationRegistry::station(FT_StationId::fromIndex(goGameId));
+    const FT_StationDef& row = FT_StationRegistry::station(m_station);
     const int station = row.id.index();
     const int low = gameStarCla[station * 2];
     const int high = gameStarCla[station * 2 + 1];
@@ -141,12 +140,10 @@ void FT_Result::ComputeStarNumAndCalorieNum() {
 
 void FT_Result::ComputePercent() {
     // Stored first, so that leaving before the animation ends keeps the round's calories.
-    const int old = ft::storedCalories();
-    store().setIntegerForKey(kKeyGameCalorie, old + m_calorieGain);
-    store().flush();
+    const int old = FT_Progress::addCalories(m_calorieGain);
 
-    m_levelIndex = ft::storedLevelIndex();
-    const int course = store().getIntegerForKey(kKeyGamePlayed, 0);
+    m_levelIndex = FT_Progress::levelIndex();
+    const int course = FT_Progress::courseState();
 
     if (old + m_calorieGain >= ft::kCourseCalories && course == kCourseCompleted) {
         m_shownCalories = m_targetCalories = needLevelCalorie[ft::kStationCount - 1];
@@ -264,8 +261,7 @@ void FT_Result::initResultLayer() {
     engine::Sprite* bestPanel = jiFenSprite("jbar.png");
     bestPanel->setPosition(W * 0.5f, H * 0.27f);
     ui->addChild(bestPanel, 3);
-    const bool fewerIsBetter =
-        FT_StationRegistry::station(FT_StationId::fromIndex(goGameId)).stars.lowerIsBetter;
+    const bool fewerIsBetter = FT_StationRegistry::station(m_station).stars.lowerIsBetter;
     const char* bestTitleFile = m_resultKind    ? "bestscore.png"
                                 : fewerIsBetter ? "shortesttime.png"
                                                 : "Longesttime.png";
@@ -380,25 +376,18 @@ void FT_Result::overflowStep() {
 void FT_Result::levelReachedStep() {
     if (++m_frame != kLevelReachedFrames) return;
     m_doneMenu->setEnabled(true);
-    const int level = ft::storedLevelIndex();
-    if (level < ft::kMaxLevelIndex) {
-        // One group: the new station opens and blinks together, or not at all.
-        if (level + 1 != ft::kMaxLevelIndex)
-            store().setIntegerForKey(kKeyIsBlink, kStationUnvisited);
-        store().setIntegerForKey(kKeyBlinkId, level + 1);
-        store().flush();
-    }
+    // One group: the new station opens and blinks together, or not at all.
+    FT_Progress::raiseLevel();
 }
 
 void FT_Result::Quit(engine::Object*) {
-    const int course = store().getIntegerForKey(kKeyGamePlayed, 0);
-    const int level = ft::storedLevelIndex();
+    const int course = FT_Progress::courseState();
+    const int level = FT_Progress::levelIndex();
     engine::AudioEngine::shared().playEffect("sub_button.wav");
     // Off for good: the scene is leaving, and the success scene must open only once.
     m_doneMenu->setEnabled(false);
     if (m_levelUp && course == kCourseBegun && level == ft::kMaxLevelIndex) {
-        store().setIntegerForKey(kKeyGamePlayed, kCourseCompleted);
-        store().flush();
+        FT_Progress::completeCourse();
         engine::Director::getInstance()->pushScene(
             engine::TransitionMoveInB::create(0.2f, FT_SuccessScene::scene()));
         return;

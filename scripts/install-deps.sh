@@ -11,6 +11,7 @@ pkgs=(
   lame espeak-ng sox libsox-fmt-mp3
   openjdk-17-jdk-headless
   xvfb xdotool xauth
+  valgrind
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/e2e/PipedRunner.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -157,6 +159,58 @@ TEST_F(RunnerE2E, TapReachesTheMenuItem) {
     EXPECT_EQ(dump("d2.json")["store"]["DEMO_TAPS"], 3);
 }
 
+TEST_F(RunnerE2E, AStreamedScriptAnswersEachDumpBeforeItReadsTheNextLine) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    const auto before = runner.dumpAt(2);
+    ASSERT_TRUE(before) << readFile(dir / "err.txt");
+    EXPECT_EQ((*before)["frame"], 2);
+    // Tap where the dump says the button is.
+    const json* button = byTag((*before)["tree"], kButton);
+    ASSERT_TRUE(button);
+    const json& box = (*button)["box"];
+    runner.send("3 tap " +
+                std::to_string(box["x"].get<double>() + 0.5 * box["width"].get<double>()) + " " +
+                std::to_string(box["y"].get<double>() + 0.5 * box["height"].get<double>()));
+    const auto after = runner.dumpAt(6);
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*after)["frame"], 6);
+    EXPECT_EQ((*after)["store"]["DEMO_TAPS"], 1);
+    // A line for a frame that has already run stops the run, naming its line.
+    runner.send("5 tap 1 1");
+    EXPECT_EQ(runner.finish(), 1);
+    EXPECT_NE(readFile(dir / "err.txt").find("stdin:4: frame 5 has already begun"),
+              std::string::npos)
+        << readFile(dir / "err.txt");
+}
+
+TEST_F(RunnerE2E, AStreamedDragLeavesRoomForLinesOnTheFramesItSpans) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    runner.send("1 drag 160 100 220 180 4");
+    const auto mid = runner.dumpAt(4);
+    ASSERT_TRUE(mid) << readFile(dir / "err.txt");
+    EXPECT_EQ((*byTag((*mid)["tree"], kDraggable))["position"], json({{"x", 190.0}, {"y", 140.0}}));
+    const auto end = runner.dumpAt(7);
+    ASSERT_TRUE(end) << readFile(dir / "err.txt");
+    EXPECT_EQ((*byTag((*end)["tree"], kDraggable))["position"], json({{"x", 220.0}, {"y", 180.0}}));
+    EXPECT_EQ(runner.finish(), 0) << readFile(dir / "err.txt");
+}
+
+TEST_F(RunnerE2E, AStreamedScriptEndsWithItsInput) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    runner.send("4 screenshot shot.png");
+    EXPECT_EQ(runner.finish(), 0) << readFile(dir / "err.txt");
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
+}
+
 TEST_F(RunnerE2E, DragMovesANode) {
     const RunResult r =
         run("1 down 160 100\n"
@@ -172,6 +226,18 @@ TEST_F(RunnerE2E, DragMovesANode) {
     EXPECT_EQ((*byTag(dump("d1.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
     EXPECT_EQ((*byTag(dump("d2.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
+}
+
+TEST_F(RunnerE2E, ADragLineMovesANodeOneStepPerFrame) {
+    const RunResult r =
+        run("1 drag 160 100 220 180 4\n"
+            "4 dump mid.json\n"  // the input of frames 1 to 3: the down and two of four steps
+            "7 dump end.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*byTag(dump("mid.json")["tree"], kDraggable))["position"],
+              json({{"x", 190.0}, {"y", 140.0}}));
+    EXPECT_EQ((*byTag(dump("end.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
 }
 

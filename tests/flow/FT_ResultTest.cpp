@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "support/SceneHarness.hpp"
 
@@ -74,12 +75,9 @@ struct View {
 
 class ResultTest : public ::testing::Test {
 protected:
-    void TearDown() override { goGameId = 0; }
-
     View start(bool isScore, int station, int result, const Progress& p) {
         writeProgress(h, p);
-        goGameId = station;
-        scene = FT_Result::scene(isScore, result, result);
+        scene = FT_Result::scene(FT_StationId::fromIndex(station), isScore, result, result);
         h.run(scene);
         return View{scene};
     }
@@ -112,18 +110,15 @@ void PrintTo(const StarCase& c, std::ostream* os) {
 // Kind and titles follow from the station: score stations 0, 2, 3, 6, 7; the rest times.
 bool isScoreStation(int station) { return station != 1 && station != 4 && station != 5; }
 
-class ResultStars : public ::testing::TestWithParam<StarCase> {
-protected:
-    void TearDown() override { goGameId = 0; }
-};
+class ResultStars : public ::testing::TestWithParam<StarCase> {};
 
 TEST_P(ResultStars, StarsCaloriesAndTheShownResult) {
     const StarCase c = GetParam();
     SceneHarness h;
     writeProgress(h, {0, 0, kCourseBegun, kStationVisited});
-    goGameId = c.station;
     const bool isScore = isScoreStation(c.station);
-    engine::Scene* scene = FT_Result::scene(isScore, c.result, c.result);
+    engine::Scene* scene =
+        FT_Result::scene(FT_StationId::fromIndex(c.station), isScore, c.result, c.result);
     h.run(scene);
     h.step();
     View view{scene};
@@ -291,8 +286,7 @@ TEST_F(ResultTest, BoxingHundredTwentyFromNothingOverflowsPastTheNextGoal) {
 
     // The next round, at level index 1, starts clamped to the full bar and levels up again
     // even with nothing earned; the excess still counts toward the level after.
-    goGameId = 0;
-    engine::Scene* next = FT_Result::scene(true, 0, 0);
+    engine::Scene* next = FT_Result::scene(FT_StationId::fromIndex(0), true, 0, 0);
     h.director()->replaceScene(next);
     h.step();
     View w{next};
@@ -371,8 +365,7 @@ TEST_F(ResultTest, LastLevelUpOpensTheSuccessSceneOnce) {
     EXPECT_EQ(successes, 1);
 
     // A later round at the end of the course goes back to the map.
-    goGameId = 0;
-    engine::Scene* later = FT_Result::scene(true, 12, 12);
+    engine::Scene* later = FT_Result::scene(FT_StationId::fromIndex(0), true, 12, 12);
     h.director()->replaceScene(later);
     h.step(60);
     tapDone();
@@ -391,17 +384,13 @@ void PrintTo(const DamagedCase& c, std::ostream* os) {
     *os << "BLINKID " << c.stored.level << " GAME_CALORIE " << c.stored.calories;
 }
 
-class ResultDamagedStore : public ::testing::TestWithParam<DamagedCase> {
-protected:
-    void TearDown() override { goGameId = 0; }
-};
+class ResultDamagedStore : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(ResultDamagedStore, ShowsNoNegativeNumberAndIndexesNoTableOutOfRange) {
     const DamagedCase c = GetParam();
     SceneHarness h;
     writeProgress(h, c.stored);
-    goGameId = 0;
-    engine::Scene* scene = FT_Result::scene(true, 12, 12);
+    engine::Scene* scene = FT_Result::scene(FT_StationId::fromIndex(0), true, 12, 12);
     h.run(scene);
     h.step();
     View v{scene};
