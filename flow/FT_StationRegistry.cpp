@@ -10,19 +10,9 @@ using enum FT_RoundClock;
 using enum FT_BestRule;
 using enum FT_StarMeasure;
 
-constexpr const char* kTrampolineEffects[] = {"bengchuang.mp3", "zhuangqiang.mp3"};
-
 // Stations whose folder under games/ has no row of its own yet. A station that gets its
 // folder moves its row from here into the folder (its own block, so each move merges alone).
 const FT_StationDef kDataRows[] = {
-
-    {.id = FT_StationId::fromGameId(4),
-     .rules = {"FT_TrampolineScene", CountDown, 1200, true, "GAME_TRAMPOLINE_BESTSCORE",
-               HigherOrEqual, 0.2f},
-     .resourceFolder = "Trampoline",
-     .mapStem = "bengchuang",
-     .stars = {Score, false},
-     .effects = kTrampolineEffects},
 
     {.id = FT_StationId::fromGameId(6),
      .rules = {"FT_YogaScene", CountUp, 0, false, "GAME_YOGA_BESTSCORE", HigherOrEqual, 0.2f},
