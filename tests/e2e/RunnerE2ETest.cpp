@@ -35,7 +35,8 @@ class RunnerE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / "ft_e2e" / info->name();
+        // In the build tree: runs of other checkouts on the same machine keep to theirs.
+        dir = fs::path(FT_E2E_RUN_DIR) / info->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -103,6 +104,14 @@ void expectPixel(Pixel got, Pixel want, const char* what) {
 }
 
 constexpr int kStill = 1, kDraggable = 2, kButton = 3, kTurning = 4;
+
+/// Runs a shell script on a virtual X display. Two xvfb-run -a started at once can pick
+/// the same display and fail; the lock lets one window test at a time have the screen.
+std::string underXvfb(const std::string& script) {
+    return "flock /tmp/fitness-trail-xvfb.lock timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' "
+           "sh " +
+           script;
+}
 
 }  // namespace
 
@@ -389,8 +398,7 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
            "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
            "xdotool mousemove --window \"$wid\" 240 401 click 1\n"
            "wait $pid\n";
-    const std::string cmd = "cd '" + dir.string() +
-                            "' && timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' sh click.sh";
+    const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("click.sh");
     const RunResult r = finish(std::system(cmd.c_str()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json d = dump("d.json");
@@ -418,8 +426,7 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
            "xdotool mousemove --window \"$wid\" 330 530\n"
            "xdotool mouseup 1\n"
            "wait $pid\n";
-    const std::string cmd =
-        "cd '" + dir.string() + "' && timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' sh drag.sh";
+    const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("drag.sh");
     const RunResult r = finish(std::system(cmd.c_str()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ((*byTag(dump("d.json")["tree"], kDraggable))["position"],
