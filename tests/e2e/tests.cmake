@@ -18,8 +18,7 @@ target_link_libraries(e2e_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::
 target_compile_options(e2e_tests PRIVATE ${FT_WARNINGS})
 target_compile_definitions(e2e_tests PRIVATE
   FT_DEMO_RUNNER="$<TARGET_FILE:fitness-trail-demo>"
-  FT_DEMO_RESOURCES="${FT_E2E_DIR}/data"
-  FT_E2E_RUN_DIR="${CMAKE_CURRENT_BINARY_DIR}/e2e_runs")
+  FT_DEMO_RESOURCES="${FT_E2E_DIR}/data")
 add_dependencies(e2e_tests fitness-trail-demo)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
@@ -33,3 +32,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
 # A whole round on the trampoline (owned by the trampoline tests).
 include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
+# The dumbbell station through a failed round and its replay (owned by the dumbbell tests).
+include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
