@@ -34,3 +34,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
 # The dumbbell station through a failed round and its replay (owned by the dumbbell tests).
 include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
+# The rope round from a copy of the pack with a damaged picture.
+include(${CMAKE_CURRENT_LIST_DIR}/damaged_pack.cmake)
