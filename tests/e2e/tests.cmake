@@ -26,3 +26,5 @@ gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
 # A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).
 include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
+# A whole round of the barbell through the real game (owned by the barbell tests).
+include(${CMAKE_CURRENT_LIST_DIR}/barbell_round.cmake)
