@@ -160,6 +160,8 @@ screen.
 
 Script commands (X Y in design units, origin bottom-left):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
+  drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,
+                           up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]
   screenshot PATH.png | dump PATH.json | quit
 )";

@@ -1,5 +1,7 @@
 #include "desktop/ScriptParser.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -65,6 +67,33 @@ constexpr Shape kShapes[] = {
     {"surface-lost", Kind::SurfaceLost, 0},
     {"quit", Kind::Quit, 0},
 };
+
+// A drag longer than this is surely a typo; a minute of frames is plenty.
+constexpr int kMaxDragSteps = 3600;
+
+/// A drag is a down, one move per frame along the straight line and an up on the frame
+/// after the last move, all on finger 0. Later lines may fall inside it; the commands are
+/// put in frame order once the whole script is read.
+void addDrag(std::vector<ScriptCommand>& out, const ScriptCommand& line, std::array<float, 2> from,
+             std::array<float, 2> to, int steps) {
+    auto touch = [&](Kind kind, std::uint64_t frame, float x, float y) {
+        ScriptCommand c = line;
+        c.kind = kind;
+        c.frame = frame;
+        c.x = x;
+        c.y = y;
+        out.push_back(c);
+    };
+    touch(Kind::Down, line.frame, from[0], from[1]);
+    for (int k = 1; k <= steps; ++k) {
+        // The last step lands exactly on the end point, whatever the rounding on the way.
+        const float t = static_cast<float>(k) / static_cast<float>(steps);
+        const float x = k == steps ? to[0] : from[0] + (to[0] - from[0]) * t;
+        const float y = k == steps ? to[1] : from[1] + (to[1] - from[1]) * t;
+        touch(Kind::Move, line.frame + static_cast<std::uint64_t>(k), x, y);
+    }
+    touch(Kind::Up, line.frame + static_cast<std::uint64_t>(steps) + 1, to[0], to[1]);
+}
 
 }  // namespace
 
@@ -150,6 +179,21 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
                 return fail("tap-image: N must be a whole number from 1, not '" +
                             std::string(w[3]) + "'");
             }
+        } else if (cmd == "drag") {
+            if (!arity(5, "X0 Y0 X1 Y1 STEPS")) return r;
+            float at[4];
+            for (int k = 0; k < 4; ++k) {
+                if (!toFloat(w[2 + k], at[k])) {
+                    return fail("drag: '" + std::string(w[2 + k]) + "' is not a number");
+                }
+            }
+            int steps = 0;
+            if (!toUnsigned(w[6], steps) || steps < 1 || steps > kMaxDragSteps) {
+                return fail("drag: STEPS must be a whole number from 1 to " +
+                            std::to_string(kMaxDragSteps) + ", not '" + std::string(w[6]) + "'");
+            }
+            addDrag(r.commands, c, {at[0], at[1]}, {at[2], at[3]}, steps);
+            continue;
         } else if (cmd == "screenshot" || cmd == "dump") {
             c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
             c.text = std::string(restAfter(line, 2));
@@ -159,6 +203,11 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
         }
         r.commands.push_back(std::move(c));
     }
+    // Only drags reach past their own line; a stable sort keeps every other command where
+    // the script put it, and a drag's steps before later lines of the same frame.
+    std::stable_sort(
+        r.commands.begin(), r.commands.end(),
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
     return r;
 }
 

@@ -8,8 +8,9 @@
 #include "desktop/ScriptCommand.hpp"
 
 /// Reads input scripts: one command per line, "FRAME COMMAND ARGS"; blank lines and lines
-/// starting with '#' are ignored; frames never decrease. The whole script is checked
-/// before anything runs.
+/// starting with '#' are ignored; frames never decrease. A drag line becomes its down,
+/// moves and up on the frames it spans, and the commands come out in frame order. The whole
+/// script is checked before anything runs.
 class ScriptParser {
 public:
     struct Result {

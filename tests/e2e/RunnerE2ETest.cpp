@@ -186,6 +186,21 @@ TEST_F(RunnerE2E, AStreamedScriptAnswersEachDumpBeforeItReadsTheNextLine) {
         << readFile(dir / "err.txt");
 }
 
+TEST_F(RunnerE2E, AStreamedDragLeavesRoomForLinesOnTheFramesItSpans) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    runner.send("1 drag 160 100 220 180 4");
+    const auto mid = runner.dumpAt(4);
+    ASSERT_TRUE(mid) << readFile(dir / "err.txt");
+    EXPECT_EQ((*byTag((*mid)["tree"], kDraggable))["position"], json({{"x", 190.0}, {"y", 140.0}}));
+    const auto end = runner.dumpAt(7);
+    ASSERT_TRUE(end) << readFile(dir / "err.txt");
+    EXPECT_EQ((*byTag((*end)["tree"], kDraggable))["position"], json({{"x", 220.0}, {"y", 180.0}}));
+    EXPECT_EQ(runner.finish(), 0) << readFile(dir / "err.txt");
+}
+
 TEST_F(RunnerE2E, AStreamedScriptEndsWithItsInput) {
     test::PipedRunner runner;
     ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
@@ -211,6 +226,18 @@ TEST_F(RunnerE2E, DragMovesANode) {
     EXPECT_EQ((*byTag(dump("d1.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
     EXPECT_EQ((*byTag(dump("d2.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
+}
+
+TEST_F(RunnerE2E, ADragLineMovesANodeOneStepPerFrame) {
+    const RunResult r =
+        run("1 drag 160 100 220 180 4\n"
+            "4 dump mid.json\n"  // the input of frames 1 to 3: the down and two of four steps
+            "7 dump end.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*byTag(dump("mid.json")["tree"], kDraggable))["position"],
+              json({{"x", 190.0}, {"y", 140.0}}));
+    EXPECT_EQ((*byTag(dump("end.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
 }
 

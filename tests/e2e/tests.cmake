@@ -24,7 +24,13 @@ gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # A whole round of rope skipping through the real game (owned by the rope-skipping tests).
 include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
+# A whole round of chin-ups, dragged (owned by the chin-up tests).
+include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
 # A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).
 include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
+# A whole round of the bike through the real game (owned by the bike tests).
+include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
+# A whole round on the trampoline (owned by the trampoline tests).
+include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
 # A whole round of the barbell through the real game (owned by the barbell tests).
 include(${CMAKE_CURRENT_LIST_DIR}/barbell_round.cmake)
