@@ -12,7 +12,7 @@ target_compile_options(fitness-trail-demo PRIVATE ${FT_WARNINGS})
 
 file(GLOB FT_E2E_SOURCES CONFIGURE_DEPENDS ${FT_E2E_DIR}/*.cpp)
 add_executable(e2e_tests ${FT_E2E_SOURCES})
-target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(e2e_tests PRIVATE ft_root_tests)
 target_link_libraries(e2e_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::SDL2
   GTest::gtest GTest::gtest_main)
 target_compile_options(e2e_tests PRIVATE ${FT_WARNINGS})

@@ -18,7 +18,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "flow/FT_SuccessScene.hpp"
-#include "game/FlowStandInGame.hpp"
+#include "tests/flow/FlowStandInGame.hpp"
 #include "support/SceneHarness.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FitnessUtil.hpp"
