@@ -50,6 +50,14 @@ std::string_view restAfter(std::string_view line, int skip) {
     return line.substr(i, end - i);
 }
 
+/// A word of the script as error messages show it: cut, so a line of a hundred megabytes
+/// does not come back whole.
+std::string shown(std::string_view w) {
+    constexpr std::size_t kMax = 40;
+    if (w.size() <= kMax) return std::string(w);
+    return std::string(w.substr(0, kMax)) + "...";
+}
+
 struct Shape {
     const char* name;
     Kind kind;
@@ -126,7 +134,11 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
         ScriptCommand c;
         c.line = lineNo;
         if (!toUnsigned(w[0], c.frame)) {
-            return fail("expected a frame number first, not '" + std::string(w[0]) + "'");
+            return fail("expected a frame number first, not '" + shown(w[0]) + "'");
+        }
+        if (c.frame > kMaxFrame) {
+            return fail("frame " + shown(w[0]) + " is beyond the last frame a run may have (" +
+                        std::to_string(kMaxFrame) + ")");
         }
         if (c.frame < lastFrame) {
             return fail("frame " + std::to_string(c.frame) + " comes after frame " +
@@ -152,7 +164,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             float* dst[3] = {&c.x, &c.y, &c.z};
             for (int k = 0; k < s.numbers; ++k) {
                 if (!toFloat(w[2 + k], *dst[k])) {
-                    return fail(cmd + ": '" + std::string(w[2 + k]) + "' is not a number");
+                    return fail(cmd + ": '" + shown(w[2 + k]) + "' is not a number");
                 }
             }
             c.kind = s.kind;
@@ -166,7 +178,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             } else if (w[2] == "menu") {
                 c.kind = Kind::KeyMenu;
             } else {
-                return fail("key takes back or menu, not '" + std::string(w[2]) + "'");
+                return fail("key takes back or menu, not '" + shown(w[2]) + "'");
             }
         } else if (cmd == "tap-image") {
             if (args < 1 || args > 2) {
@@ -176,8 +188,8 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             c.kind = Kind::TapImage;
             c.text = std::string(w[2]);
             if (args == 2 && (!toUnsigned(w[3], c.index) || c.index < 1)) {
-                return fail("tap-image: N must be a whole number from 1, not '" +
-                            std::string(w[3]) + "'");
+                return fail("tap-image: N must be a whole number from 1, not '" + shown(w[3]) +
+                            "'");
             }
         } else if (cmd == "drag") {
             if (!arity(5, "X0 Y0 X1 Y1 STEPS")) return r;
@@ -199,7 +211,11 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             c.text = std::string(restAfter(line, 2));
             if (c.text.empty()) return fail(cmd + " takes a file path; arguments missing");
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command '" + shown(cmd) + "'");
+        }
+        // A NUL would cut a path or a name short where it reaches the file system.
+        if (c.text.find('\0') != std::string::npos) {
+            return fail(cmd + ": the argument holds a NUL character");
         }
         r.commands.push_back(std::move(c));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 /// script is checked before anything runs.
 class ScriptParser {
 public:
+    /// The last frame a script may name: 100 hours of play, far past any real run, and a
+    /// bound that keeps a mistyped frame from making a headless run that never ends.
+    static constexpr std::uint64_t kMaxFrame = 100ull * 3600 * 60;
+
     struct Result {
         std::vector<ScriptCommand> commands;
         int errorLine = 0;  // 0 when the script could not be read at all

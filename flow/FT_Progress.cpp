@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SaturatingAdd.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_StationDef.hpp"
@@ -65,7 +66,7 @@ void FT_Progress::recordChosenStation() {
 
 int FT_Progress::addCalories(int gain) {
     const int before = calories();
-    store().setIntegerForKey(kKeyGameCalorie, before + gain);
+    store().setIntegerForKey(kKeyGameCalorie, engine::addSaturated(before, gain));
     store().flush();
     return before;
 }

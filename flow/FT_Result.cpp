@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/core/SaturatingAdd.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Menu.hpp"
 #include "engine/scene/MenuItemImage.hpp"
@@ -29,6 +32,10 @@
 namespace {
 
 constexpr int kMinSteps = 15;
+// An edited store can hold a total far beyond the tables; counting its excess up one
+// calorie a frame would keep the done button off for years. Past this many frames the
+// count moves in bigger steps instead; no real round comes near it.
+constexpr int kMaxCountFrames = 3600;
 constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
 
@@ -145,7 +152,8 @@ void FT_Result::ComputePercent() {
     m_levelIndex = FT_Progress::levelIndex();
     const int course = FT_Progress::courseState();
 
-    if (old + m_calorieGain >= ft::kCourseCalories && course == kCourseCompleted) {
+    if (engine::addSaturated(old, m_calorieGain) >= ft::kCourseCalories &&
+        course == kCourseCompleted) {
         m_shownCalories = m_targetCalories = needLevelCalorie[ft::kStationCount - 1];
         m_shownPercent = m_targetPercent = 100;
         m_steps = kMinSteps;
@@ -155,7 +163,7 @@ void FT_Result::ComputePercent() {
     const int size = levelSize(m_levelIndex);
     // Only a total that disagrees with the level (a damaged store) starts below zero.
     int start = std::max(old - ft::caloriesBelowLevel(m_levelIndex), 0);
-    int end = start + m_calorieGain;
+    int end = engine::addSaturated(start, m_calorieGain);
     // An earlier round may have banked more than this level holds (one level-up per round):
     // the excess fills this level, and nothing beyond it.
     if (start >= size) start = size;
@@ -353,15 +361,26 @@ void FT_Result::startNextLevel() {
     setNumber(m_goalLabel, needLevelCalorie[m_levelIndex], FT_ImageLabelSpriteTextAlignmentLeft);
     m_shownCalories = 0;
     m_shownPercent = 0;
-    m_targetPercent = m_overflowCalories * 100 / needLevelCalorie[m_levelIndex];
-    m_steps = stepsFor(m_targetPercent, m_overflowCalories);
+    const std::int64_t percent =
+        std::int64_t{m_overflowCalories} * 100 / needLevelCalorie[m_levelIndex];
+    m_targetPercent = static_cast<int>(std::min<std::int64_t>(percent, INT_MAX));
+    const std::int64_t count = std::max(m_targetPercent, m_overflowCalories);
+    m_countStep = static_cast<int>((count + kMaxCountFrames - 1) / kMaxCountFrames);
+    m_countStep = std::max(m_countStep, 1);
+    m_steps = stepsFor(static_cast<int>((count + m_countStep - 1) / m_countStep), 0);
     m_progressBar->setPercentage(0);
 }
 
 void FT_Result::overflowStep() {
     ++m_frame;
-    if (m_shownPercent < m_targetPercent) setShownPercent(m_shownPercent + 1);
-    if (m_shownCalories < m_overflowCalories) setShownCalories(m_shownCalories + 1);
+    if (m_shownPercent < m_targetPercent)
+        setShownPercent(m_targetPercent - m_shownPercent > m_countStep
+                            ? m_shownPercent + m_countStep
+                            : m_targetPercent);
+    if (m_shownCalories < m_overflowCalories)
+        setShownCalories(m_overflowCalories - m_shownCalories > m_countStep
+                             ? m_shownCalories + m_countStep
+                             : m_overflowCalories);
     if (m_frame != m_steps || !m_levelUp) return;
     for (engine::Node* icon :
          {static_cast<engine::Node*>(m_levelTitle), static_cast<engine::Node*>(m_levelBar),

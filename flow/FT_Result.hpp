@@ -62,6 +62,7 @@ private:
     int m_shownPercent = 0;
     int m_targetPercent = 0;
     int m_steps = 0;
+    int m_countStep = 1;  // calories (and percent) the overflow count moves per frame
     int m_state = kWait;
     int m_frame = 0;
 

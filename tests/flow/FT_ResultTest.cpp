@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <string>
 
@@ -412,5 +413,26 @@ INSTANTIATE_TEST_SUITE_P(EditedValues, ResultDamagedStore,
                              DamagedCase{{99, 10, kCourseBegun, kStationVisited}, "8", "0", "2000"},
                              DamagedCase{
                                  {-5, 10, kCourseBegun, kStationVisited}, "1", "10", "25"}));
+
+}  // namespace
+
+namespace {
+
+// A total near the limit of a stored int: the gain saturates instead of wrapping to a
+// negative total that would never raise the level and later read as 0.
+TEST(ResultNearTheLimit, TotalStaysAtTheLimitAndTheLevelStillRises) {
+    for (const int level : {0, 7}) {
+        SceneHarness h;
+        writeProgress(h, {level, INT_MAX - 5, kCourseBegun, kStationVisited});
+        engine::Scene* scene = FT_Result::scene(FT_StationId::fromIndex(0), true, 12, 12);
+        h.run(scene);
+        h.step(3600 + 400);  // the count of the excess is bounded to a minute
+        EXPECT_EQ(h.store().getIntegerForKey(kKeyGameCalorie, -1), INT_MAX) << level;
+        EXPECT_EQ(h.store().getIntegerForKey(kKeyBlinkId, -1), level + 1) << level;
+        View v{scene};
+        EXPECT_EQ(v.shown().find('-'), std::string::npos) << v.shown();
+        EXPECT_TRUE(v.doneEnabled());
+    }
+}
 
 }  // namespace

@@ -104,6 +104,37 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
     }
 }
 
+TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
+    using namespace std::string_literals;
+    const std::string last = std::to_string(ScriptParser::kMaxFrame);
+    EXPECT_TRUE(ScriptParser::parse(last + " quit\n").ok());
+    struct Case {
+        std::string script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"0 tap 1 2\n" + std::to_string(ScriptParser::kMaxFrame + 1) + " quit\n", 2, "beyond"},
+        {"18446744073709551615 quit\n", 1, "beyond"},
+        {"1 screenshot shot\0.png\n"s, 1, "NUL"},
+        {"1 dump \0\n"s, 1, "NUL"},
+        {"1 tap-image a\0b.png\n"s, 1, "NUL"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ScriptParser::parse(c.script);
+        EXPECT_FALSE(r.ok()) << c.script;
+        EXPECT_EQ(r.errorLine, c.line) << c.script;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.script << " -> " << r.error;
+    }
+    // A number of a hundred megabytes (here one) is named, not echoed whole.
+    const std::string huge(1 << 20, '9');
+    const auto r = ScriptParser::parse(huge + " quit\n");
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 200u);
+    const auto word = ScriptParser::parse("1 " + std::string(1 << 20, 'x') + "\n");
+    EXPECT_LT(word.error.size(), 200u);
+}
+
 TEST(ScriptParser, FilesAndUnreadableFiles) {
     const auto dir = std::filesystem::temp_directory_path() / "ft_script_parser";
     std::filesystem::create_directories(dir);
