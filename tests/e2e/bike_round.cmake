@@ -2,6 +2,7 @@
 # the bike station open back to the map, once at each screen size; included from
 # tests.cmake.
 add_executable(bike_round_e2e_tests ${CMAKE_CURRENT_LIST_DIR}/bike_round/BikeRoundE2ETest.cpp)
+target_include_directories(bike_round_e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(bike_round_e2e_tests PRIVATE nlohmann_json::nlohmann_json SQLite::SQLite3
   GTest::gtest GTest::gtest_main)
 target_compile_options(bike_round_e2e_tests PRIVATE ${FT_WARNINGS})

@@ -32,5 +32,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
 # A whole round on the trampoline (owned by the trampoline tests).
 include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
+# The dumbbell station through a failed round and its replay (owned by the dumbbell tests).
+include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
 # A whole round of the barbell through the real game (owned by the barbell tests).
 include(${CMAKE_CURRENT_LIST_DIR}/barbell_round.cmake)

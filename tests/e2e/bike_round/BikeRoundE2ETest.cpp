@@ -5,21 +5,16 @@
 // checks read the state dumps it writes, and its screenshots stay in
 // FT_BIKE_RUN_DIR/<size>/shots for people to look at.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/ScriptedRound.hpp"
+
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
@@ -32,99 +27,15 @@ constexpr int kStrokes = 161;  // the first on the left pedal scores nothing
 constexpr int kScore = kStrokes - 1;
 const char* const kSizes[] = {"480x800", "768x1024"};
 
-std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
-
-void walk(const json& node, const std::function<void(const json&)>& f) {
-    f(node);
-    if (const auto c = node.find("children"); c != node.end()) {
-        for (const json& child : *c) walk(child, f);
-    }
-}
-
-/// Nodes of a dump's tree that show `image` (compared by its last path part).
-std::vector<const json*> showing(const json& tree, const std::string& image) {
-    std::vector<const json*> out;
-    walk(tree, [&](const json& n) {
-        if (n.contains("image") && lastPart(n["image"].get<std::string>()) == image) {
-            out.push_back(&n);
-        }
-    });
-    return out;
-}
-
-bool hasClass(const json& tree, const std::string& cls) {
-    bool found = false;
-    walk(tree, [&](const json& n) { found |= n.value("class", "") == cls; });
-    return found;
-}
-
-/// Text of the digit labels below `node` whose glyphs are `prefix` + digit + ".png".
-std::string digits(const json& node, const std::string& prefix) {
-    std::string text;
-    walk(node, [&](const json& n) {
-        if (!n.contains("image")) return;
-        const std::string name = lastPart(n["image"].get<std::string>());
-        if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
-            text += name[prefix.size()];
-    });
-    return text;
-}
-
-/// The pedals by tag (6000 left, 6001 right): enabled, and the picture each shows.
-struct PedalView {
-    bool enabled = false;
-    std::string shown;
-};
-std::vector<PedalView> pedals(const json& tree) {
-    std::vector<PedalView> out(2);
-    walk(tree, [&](const json& n) {
-        const int tag = n.value("tag", -1);
-        if (n.value("class", "") != "SHMenuLockItemImage" || tag < 6000 || tag > 6001) return;
-        PedalView& v = out[static_cast<std::size_t>(tag - 6000)];
-        v.enabled = n.value("enabled", false);
-        for (const json& c : n["children"]) {
-            if (c.value("visible", false)) v.shown = lastPart(c.value("image", ""));
-        }
-    });
-    return out;
-}
-
-bool writeStore(const fs::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return false;
-    bool ok = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* insert = nullptr;
-    ok = ok &&
-         sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : kStoredProgress) {
-        if (!ok) break;
-        sqlite3_bind_text(insert, 1, key, -1, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 2, value);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return ok;
-}
+/// The pedals: 6000 left, 6001 right.
+std::vector<ButtonView> pedals(const json& tree) { return buttonsByTag(tree, 6000, 2); }
 
 class BikeRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
         for (const char* size : kSizes) {
-            const fs::path dir = fs::path(FT_BIKE_RUN_DIR) / size;
-            fs::remove_all(dir);
-            fs::create_directories(dir / "shots");
-            fs::create_directories(dir / "data");
-            if (!writeStore(dir / "data" / "store.sqlite")) continue;
-            const std::string cmd = "cd '" + dir.string() +
-                                    "' && '" FT_GAME_RUNNER "' --headless --mute --size " + size +
-                                    " --resources '" FT_RESOURCES_DIR
-                                    "' --data-dir data --script '" FT_BIKE_SCRIPT
-                                    "' >out.txt 2>err.txt";
-            const int status = std::system(cmd.c_str());
-            exitCodes().push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            exitCodes().push_back(playScript(fs::path(FT_BIKE_RUN_DIR) / size, size, FT_GAME_RUNNER,
+                                             FT_RESOURCES_DIR, FT_BIKE_SCRIPT, kStoredProgress));
         }
     }
     static std::vector<int>& exitCodes() {
@@ -133,19 +44,11 @@ protected:
     }
 
     fs::path dir() const { return fs::path(FT_BIKE_RUN_DIR) / GetParam(); }
-    json dump(const std::string& name) const {
-        std::ifstream in(dir() / name);
-        const std::string text(std::istreambuf_iterator<char>(in), {});
-        EXPECT_FALSE(text.empty()) << name << " was not written; see " << (dir() / "err.txt");
-        return text.empty() ? json::object() : json::parse(text);
-    }
-    static std::string topScene(const json& d) {
-        return d["scenes"].empty() ? "" : d["scenes"].back().dump();
-    }
+    json dump(const std::string& name) const { return readDump(dir(), name); }
 };
 
 TEST_P(BikeRound, RunsToTheEndOfTheScript) {
-    ASSERT_EQ(exitCodes().size(), std::size(kSizes)) << "the store could not be written";
+    ASSERT_EQ(exitCodes().size(), std::size(kSizes));
     for (int code : exitCodes()) EXPECT_EQ(code, 0) << (dir() / "err.txt");
 }
 
