@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +36,18 @@ class RunnerE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / "ft_e2e" / info->name();
+        // One folder per test process: several builds (presets, worktrees) run these tests at
+        // the same time, and a shared folder lets one run delete another's files.
+        dir = fs::temp_directory_path() / ("ft_e2e_" + std::to_string(::getpid())) / info->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
+    }
+    // A failed test keeps its files for a look.
+    void TearDown() override {
+        if (HasFailure()) return;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::remove(dir.parent_path(), ec);  // only once it is empty
     }
 
     /// Runs the demo runner in `dir` with the script text and extra options.
