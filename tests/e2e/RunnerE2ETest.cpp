@@ -265,6 +265,25 @@ TEST_F(RunnerE2E, KeysAndTiltReachTheLayer) {
     EXPECT_EQ(d["store"]["DEMO_TILT_X"], 50);
 }
 
+// Held arrows tilt as the window's keys do: a sample every frame, ramping by 1/12 g per
+// frame while held and settling by 1/8 g when let go; a tilt command takes over again.
+TEST_F(RunnerE2E, PressedArrowsTiltGraduallyUntilATiltCommand) {
+    const RunResult r =
+        run("3 press right\n"
+            "9 dump d1.json\n"  // frames 3 to 8: six steps
+            "9 press left\n"
+            "9 release right\n"
+            "13 dump d2.json\n"  // frames 9 to 12: settled to level
+            "16 dump d3.json\n"  // frames 13 to 15: three steps to the left
+            "16 tilt 0.2 0 -0.9\n"
+            "18 dump d4.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(dump("d1.json")["store"]["DEMO_TILT_X"], 50);
+    EXPECT_EQ(dump("d2.json")["store"]["DEMO_TILT_X"], 0);
+    EXPECT_EQ(dump("d3.json")["store"]["DEMO_TILT_X"], -25);
+    EXPECT_EQ(dump("d4.json")["store"]["DEMO_TILT_X"], 20);
+}
+
 TEST_F(RunnerE2E, ScreenshotHasTheSpritesPixels) {
     const RunResult r = run("2 screenshot s.png\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
