@@ -77,7 +77,7 @@ int DesktopRunner::main(int argc, char** argv, GameHooks hooks) {
         return kExitOk;
     }
     std::vector<ScriptCommand> script;
-    if (parsed.options.script) {
+    if (parsed.options.script && *parsed.options.script != kStreamedScript) {
         // The whole script is checked before anything runs.
         auto s = ScriptParser::parseFile(*parsed.options.script);
         if (!s.ok()) {
@@ -95,6 +95,8 @@ DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> s
                              GameHooks hooks)
     : m_options(std::move(options)), m_script(std::move(script)), m_hooks(std::move(hooks)) {
     m_scriptName = m_options.script ? m_options.script->string() : "script";
+    m_streaming = m_options.script && *m_options.script == kStreamedScript;
+    if (m_streaming) m_scriptName = "stdin";
 }
 
 DesktopRunner::~DesktopRunner() { tearDown(); }
@@ -233,6 +235,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             }
             return true;
         case Kind::Dump: {
+            const bool toStdout = c.text == kStreamedScript;
             StateDump::Inputs in;
             in.frame = m_frame;
             in.windowWidthPx = m_platform->renderer().outputWidth();
@@ -241,6 +244,16 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             if (m_hooks.hostLog) in.host = m_hooks.hostLog();
             auto dump = StateDump::build(in);
             dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
+            if (toStdout) {
+                // One line per dump, so a reader on a pipe knows where each one ends.
+                const std::string line =
+                    dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+                if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+                    std::fflush(stdout) != 0) {
+                    return fail(c, "cannot write the dump to standard output");
+                }
+                return true;
+            }
             if (!StateDump::write(dump, c.text)) return fail(c, "cannot write the dump " + c.text);
             return true;
         }
@@ -252,8 +265,44 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
 }
 
 bool DesktopRunner::headlessScriptDone() const {
-    return m_options.headless && !m_options.frames && m_next >= m_script.size() &&
+    return m_options.headless && !m_options.frames && !m_streaming && m_next >= m_script.size() &&
            m_pendingUps.empty();
+}
+
+bool DesktopRunner::pullStreamedCommands() {
+    std::string line;
+    while (m_streaming && m_next >= m_script.size()) {
+        line.clear();
+        int ch = 0;
+        while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') line.push_back(static_cast<char>(ch));
+        if (ch == EOF && line.empty()) {
+            m_streaming = false;
+            break;
+        }
+        ++m_streamedLines;
+        auto parsed = ScriptParser::parse(line);
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "fitness-trail: stdin:%d: %s\n", m_streamedLines,
+                         parsed.error.c_str());
+            m_exitCode = kExitUsage;
+            m_quit = true;
+            return false;
+        }
+        for (ScriptCommand& c : parsed.commands) {
+            c.line = m_streamedLines;
+            const std::uint64_t last = m_script.empty() ? 0 : m_script.back().frame;
+            if (c.frame < m_frame || c.frame < last) {
+                return fail(c, "frame " + std::to_string(c.frame) + " has already begun");
+            }
+            m_script.push_back(std::move(c));
+        }
+        // Commands for this frame run at once; the first later one lets the frame run.
+        while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
+            if (!execute(m_script[m_next++])) return false;
+        }
+        if (m_next < m_script.size()) break;
+    }
+    return true;
 }
 
 bool DesktopRunner::runFrame(bool draw) {
@@ -263,6 +312,7 @@ bool DesktopRunner::runFrame(bool draw) {
     while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
         if (!execute(m_script[m_next++])) return false;
     }
+    if (!pullStreamedCommands()) return false;
     if (!m_platform->pumpEvents() || m_quit) return false;
 
     auto* director = engine::Director::getInstance();

@@ -25,6 +25,8 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitFailure = 1;  // could not start, or a script command failed
     static constexpr int kExitUsage = 2;    // bad option or bad script; nothing ran
+    /// `--script -` and `dump -`: standard input and output instead of files.
+    static constexpr const char* kStreamedScript = "-";
 
     /// The whole program: options, script, run. Messages go to stdout/stderr.
     static int main(int argc, char** argv, GameHooks hooks);
@@ -52,6 +54,10 @@ private:
     void enteringForeground();
     void surfaceRecreated();
     [[nodiscard]] bool headlessScriptDone() const;
+    /// With the script on standard input: once the known commands are used up, reads
+    /// lines until one is for a later frame, running those for this frame as they come.
+    /// So a program on the other end can read a dump and then say what to do next.
+    bool pullStreamedCommands();
 
     RunnerOptions m_options;
     std::vector<ScriptCommand> m_script;
@@ -65,4 +71,6 @@ private:
     bool m_quit = false;
     int m_exitCode = kExitOk;
     std::string m_scriptName;
+    bool m_streaming = false;  // --script -: standard input is still open
+    int m_streamedLines = 0;
 };

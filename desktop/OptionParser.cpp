@@ -146,7 +146,10 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
   --resources DIR        where the game's pictures and sounds are
   --headless             no window: draw off-screen, as fast as possible
   --frames N             stop after N frames
-  --script FILE          input script: one "FRAME COMMAND ARGS" per line
+  --script FILE          input script: one "FRAME COMMAND ARGS" per line; "-" reads
+                         it from standard input as the run goes (each line is read
+                         when the frames before it have run), and "dump -" writes
+                         the state as one line to standard output
   --seed N               seed the game's random numbers so a run can be replayed
   --fullscreen           start in full screen (F11 toggles it)
   --mute                 no sound

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "shell/PXAD.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
@@ -38,8 +39,8 @@ engine::Scene* FT_FailedScene::scene(int count) {
     scene->addChild(layer->m_titleLayer.get(), 0);
 
     if (count != kTargetLifts) {
-        engine::Sprite* message = engine::Sprite::create(
-            FitnessUtil::getDumbbellPath(count > kTargetLifts ? "lose1.png" : "lose2.png"));
+        engine::Sprite* message = engine::Sprite::create(FT_StationRegistry::station(kStation).path(
+            count > kTargetLifts ? "lose1.png" : "lose2.png"));
         message->setPosition(layer->m_designSize.width * 0.5f, layer->m_designSize.height * 0.7f);
         layer->m_titleLayer->addChild(message, 1);
     }
@@ -96,7 +97,11 @@ void FT_FailedScene::loadADInterstitial(float) { PXAD::showInterstritial(); }
 
 void FT_FailedScene::replayButtonClick(engine::Object*) {
     engine::AudioEngine::shared().playEffect("main_button.wav");
-    // The dumbbell round is not in the game yet; until it is, replay stays here.
+    if (const FT_SceneFactory round = FT_StationRegistry::station(kStation).scene) {
+        engine::Director::getInstance()->pushScene(round());
+        return;
+    }
+    // Until the station has its scene, replay stays here.
     static bool reported = false;
     if (!reported) {
         reported = true;

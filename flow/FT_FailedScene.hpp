@@ -2,6 +2,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Ref.hpp"
+#include "flow/FT_StationId.hpp"
 #include "toolkit/FT_BaseLayer.hpp"
 
 class SHBgLayer;
@@ -19,6 +20,8 @@ class Sprite;
 /// map. It stores nothing, and is an interstitial opportunity.
 class FT_FailedScene : public FT_BaseLayer {
 public:
+    /// The station whose round this screen ends, and which replay starts again.
+    static constexpr FT_StationId kStation = FT_StationId::fromGameId(5);
     /// The lift count above the target shows "too many", below it "too few".
     static constexpr int kTargetLifts = 43;
 

@@ -19,10 +19,6 @@ int curStageId = 0;
 int isBlink = 0;
 int blinkStageId = 0;
 
-const char* const kBestScoreKeys[8] = {kKeyBestRopeSkip,   kKeyBestBarbell,  kKeyBestRideBike,
-                                       kKeyBestTrampoline, kKeyBestDumbbell, kKeyBestYoga,
-                                       kKeyBestChinning,   kKeyBestBoxing};
-
 namespace ft {
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
 // Station numbering, the progression tables and the store keys: the one place that defines
-// what the map, the result scene and the games keep between scenes and between runs.
+// what the map and the result scene keep between scenes and between runs. A station's own
+// facts (its best key among them) are in its row (FT_StationRegistry); the ad facade and the
+// picture callback keep their counters' keys (PXAD, PXSharers).
 
 namespace ft {
 
@@ -39,18 +41,6 @@ inline constexpr const char* kKeyCurStageId = "CURSTAGEID";
 inline constexpr const char* kKeyGamePlayed = "GAMEPLAYED";
 inline constexpr const char* kKeyPlayGameId = "PLAY_GAME_ID";
 inline constexpr const char* kKeyGameCalorie = "GAME_CALORIE";
-inline constexpr const char* kKeyLoadAdTimes = "FITNESS_GAME_LOAD_AD_TIMES";
-inline constexpr const char* kKeyCakePicture = "CAKE_PICTURE";
-inline constexpr const char* kKeyBestRopeSkip = "GAME_ROPESKIP_BESTSCORE";
-inline constexpr const char* kKeyBestBarbell = "GAME_BARBELL_BESTSCORE";
-inline constexpr const char* kKeyBestRideBike = "GAME_RIDEBIKE_BESTSCORE";
-inline constexpr const char* kKeyBestTrampoline = "GAME_TRAMPOLINE_BESTSCORE";
-inline constexpr const char* kKeyBestDumbbell = "GAME_DUMBBELL_BESTSCORE";
-inline constexpr const char* kKeyBestYoga = "GAME_YOGA_BESTSCORE";
-inline constexpr const char* kKeyBestChinning = "GAME_CHINNING_BESTSCORE";
-inline constexpr const char* kKeyBestBoxing = "GAME_BOXING_BESTSCORE";
-/// Best-score key by station index.
-extern const char* const kBestScoreKeys[8];
 
 // "GAMEPLAYED" values.
 inline constexpr int kCourseNotBegun = 0;

@@ -19,6 +19,7 @@
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_Reminder.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "shell/PXAD.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
@@ -26,14 +27,13 @@
 
 namespace {
 
-constexpr const char* kStationStems[ft::kStationCount] = {
-    "tiaosheng", "gangling", "zixingche", "bengchuang", "yaling", "yujia", "dangang", "quanji"};
 constexpr const char* kClickSound = "sub_button.wav";
 constexpr float kWalkSeconds = 0.5f;
 constexpr float kReminderMoveInSeconds = 0.2f;
 
 std::string stationImage(int station, int look) {
-    return std::string(kStationStems[station]) + std::to_string(look) + ".png";
+    return std::string(FT_StationRegistry::station(FT_StationId::fromIndex(station)).mapStem) +
+           std::to_string(look) + ".png";
 }
 
 FT_ImageLabelSprite* digitLabel(const char* imagePrefix, int value) {

@@ -10,15 +10,11 @@
 #include "engine/scene/MenuItemImage.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "shell/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHUtilities.hpp"
-
-#if __has_include("games/rope_skipping/FT_RopeSkippingScene.hpp")
-#include "games/rope_skipping/FT_RopeSkippingScene.hpp"
-#define FT_HAS_ROPE_SKIPPING 1
-#endif
 
 namespace {
 
@@ -29,14 +25,10 @@ engine::Sprite* uiSprite(const std::string& name) {
 }
 
 engine::Scene* gameScene(int gameId) {
-    switch (gameId) {
-#ifdef FT_HAS_ROPE_SKIPPING
-        case 1:
-            return FT_RopeSkippingScene::scene();
-#endif
-        default:
-            return nullptr;
-    }
+    if (gameId < 1 || gameId > FT_StationId::kCount) return nullptr;
+    const FT_SceneFactory factory =
+        FT_StationRegistry::station(FT_StationId::fromGameId(gameId)).scene;
+    return factory ? factory() : nullptr;
 }
 
 }  // namespace

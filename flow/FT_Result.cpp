@@ -19,6 +19,7 @@
 #include "flow/FT_CommonBgLayer.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_SuccessScene.hpp"
 #include "shell/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kDumbbell = 4;
 constexpr int kMinSteps = 15;
 constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
@@ -109,28 +109,27 @@ bool FT_Result::init() {
 }
 
 void FT_Result::ComputeStarNumAndCalorieNum() {
-    const int station = ft::clampStation(goGameId);
+    const FT_StationDef& row = FT_StationRegistry::station(FT_StationId::fromIndex(goGameId));
+    const int station = row.id.index();
     const int low = gameStarCla[station * 2];
     const int high = gameStarCla[station * 2 + 1];
     const int cap = useMaxCla[station];
+    const int value = row.stars.measure == FT_StarMeasure::Seconds ? m_result / 60 : m_result;
 
-    if (station == kDumbbell) {
-        // Shorter is better: below `high` (5 s) three stars, below `low` (8 s) two.
-        const int seconds = m_result / 60;
-        if (seconds < high) {
+    if (row.stars.lowerIsBetter) {
+        // Below `high` three stars, below `low` two (for the dumbbell 5 s and 8 s).
+        if (value < high) {
             m_stars = 3;
             m_calorieGain = cap;
         } else {
-            m_stars = seconds < low ? 2 : 1;
-            m_calorieGain = std::min(cap - 3 * (seconds - high), cap);
+            m_stars = value < low ? 2 : 1;
+            m_calorieGain = std::min(cap - 3 * (value - high), cap);
         }
         // A slow enough round would otherwise take calories away from the total.
         m_calorieGain = std::max(m_calorieGain, 0);
         return;
     }
 
-    const bool timed = station == 1 || station == 5;
-    const int value = timed ? m_result / 60 : m_result;
     if (value < low)
         m_stars = 1;
     else if (value < high)
@@ -265,9 +264,11 @@ void FT_Result::initResultLayer() {
     engine::Sprite* bestPanel = jiFenSprite("jbar.png");
     bestPanel->setPosition(W * 0.5f, H * 0.27f);
     ui->addChild(bestPanel, 3);
-    const char* bestTitleFile = m_resultKind                              ? "bestscore.png"
-                                : ft::clampStation(goGameId) == kDumbbell ? "shortesttime.png"
-                                                                          : "Longesttime.png";
+    const bool fewerIsBetter =
+        FT_StationRegistry::station(FT_StationId::fromIndex(goGameId)).stars.lowerIsBetter;
+    const char* bestTitleFile = m_resultKind    ? "bestscore.png"
+                                : fewerIsBetter ? "shortesttime.png"
+                                                : "Longesttime.png";
     engine::Sprite* bestTitle = jiFenSprite(bestTitleFile);
     bestTitle->setPosition(js.width * 0.5f, js.height * 0.7f);
     bestPanel->addChild(bestTitle);

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "flow/SHQorviSprite.hpp"
 #include "shell/GameSharedService.hpp"
 #include "shell/PXAD.hpp"
@@ -85,10 +86,14 @@ bool StartScene::init() {
 
     initButton();
 
-    // The rope-skipping station is the first one played: have its pictures ready.
-    engine::TextureCache::shared().addImage(FitnessUtil::getRopeSkippingPath("ren1.png"));
-    engine::TextureCache::shared().addImage(FitnessUtil::getRopeSkippingPath("ren2.png"));
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ts.plist");
+    // The first station is the first one played: have its pictures ready.
+    const FT_StationDef& first = FT_StationRegistry::station(FT_StationId::fromIndex(0));
+    for (const char* image : first.titlePreloadImages) {
+        engine::TextureCache::shared().addImage(first.path(image));
+    }
+    for (const char* sheet : first.titlePreloadSheets) {
+        engine::SpriteFrameCache::shared().addSpriteFramesWithFile(sheet);
+    }
 
     auto* normal = engine::Scale9Sprite::create("ui_start.png");
     const engine::Size natural = normal->getOriginalSize();

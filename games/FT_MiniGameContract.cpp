@@ -7,18 +7,19 @@
 #include "flow/FT_CountDownLayer.hpp"
 #include "flow/FT_GameOver.hpp"
 #include "flow/FT_Result.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "shell/PXAD.hpp"
 
-FT_MiniGameContract::FT_MiniGameContract(int gameId)
-    : m_rules(FT_MiniGameRules::forGameId(gameId)) {
-    m_roundTimer = m_rules.timerStart;
-    m_best = engine::KeyValueStore::shared().getIntegerForKey(m_rules.bestKey, 0);
+FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
+    : m_station(FT_StationRegistry::station(station)) {
+    m_roundTimer = rules().timerStart;
+    m_best = engine::KeyValueStore::shared().getIntegerForKey(rules().bestKey, 0);
 }
 
 bool FT_MiniGameContract::initContract(bool requestBanner) {
     if (!FT_BaseLayer::init()) return false;
     if (requestBanner) PXAD::showInmobi(true);
-    PXAD::logFlurryEvent(m_rules.eventName);
+    PXAD::logFlurryEvent(rules().eventName);
     return true;
 }
 
@@ -26,6 +27,16 @@ void FT_MiniGameContract::initCountDownLayer() {
     if (engine::Node* scene = getParent()) {
         scene->addChild(FT_CountDownLayer::scene(this), kOverlayZOrder);
     }
+}
+
+void FT_MiniGameContract::goStart() {
+    if (m_state != FT_RoundState::Waiting) return;
+    m_state = FT_RoundState::Playing;
+    startPlay();
+}
+
+void FT_MiniGameContract::update(float) {
+    if (m_state == FT_RoundState::Playing) playFrame();
 }
 
 int FT_MiniGameContract::runCountDownFrame() {
@@ -52,6 +63,8 @@ void FT_MiniGameContract::runCountUpFrame(int second) {
 bool FT_MiniGameContract::runFallFrame() { return ++m_fallFrames == kFallFrames; }
 
 void FT_MiniGameContract::endRound() {
+    if (m_state == FT_RoundState::Ended) return;
+    m_state = FT_RoundState::Ended;
     stopPlay();
     if (engine::Node* scene = getParent()) {
         scene->addChild(FT_GameOver::scene(this), kOverlayZOrder);
@@ -60,14 +73,14 @@ void FT_MiniGameContract::endRound() {
 
 void FT_MiniGameContract::ToResult() {
     const int result = getResult();
-    if (m_rules.isNewBest(result, m_best)) {
+    if (rules().isNewBest(result, m_best)) {
         m_best = result;
         auto& store = engine::KeyValueStore::shared();
-        store.setIntegerForKey(m_rules.bestKey, m_best);
+        store.setIntegerForKey(rules().bestKey, m_best);
         store.flush();
     }
     cleanUpBeforeResult();
-    engine::Scene* resultScene = FT_Result::scene(m_rules.resultIsScore, result, m_best);
+    engine::Scene* resultScene = FT_Result::scene(rules().resultIsScore, result, m_best);
     engine::Director::getInstance()->pushScene(
-        engine::TransitionMoveInB::create(m_rules.resultTransitionSeconds, resultScene));
+        engine::TransitionMoveInB::create(rules().resultTransitionSeconds, resultScene));
 }

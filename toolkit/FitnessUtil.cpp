@@ -91,7 +91,7 @@ void FitnessUtil::seedRandom(std::uint32_t seed) { randomSource().seed(seed); }
 
 std::string FitnessUtil::convertIntToString(int value) { return std::to_string(value); }
 
-const char* FitnessUtil::pathInFolder(const char* folder, const char* fileName) {
+const char* FitnessUtil::getGamePath(const char* folder, const char* fileName) {
     std::string path = highRetina() ? "ipad/FTGames/" : "iphone/FTGames/";
     path += folder;
     path += '/';
@@ -99,15 +99,15 @@ const char* FitnessUtil::pathInFolder(const char* folder, const char* fileName) 
     return FrameString::create(std::move(path))->c_str();
 }
 
-const char* FitnessUtil::getUICommonPath(const char* f) { return pathInFolder("UICommon", f); }
-const char* FitnessUtil::getJiFenPath(const char* f) { return pathInFolder("jiFenUi", f); }
+const char* FitnessUtil::getUICommonPath(const char* f) { return getGamePath("UICommon", f); }
+const char* FitnessUtil::getJiFenPath(const char* f) { return getGamePath("jiFenUi", f); }
 const char* FitnessUtil::getRopeSkippingPath(const char* f) {
-    return pathInFolder("RopeSkipping", f);
+    return getGamePath("RopeSkipping", f);
 }
-const char* FitnessUtil::getBarBellPath(const char* f) { return pathInFolder("Barbell", f); }
-const char* FitnessUtil::getRidingBikePath(const char* f) { return pathInFolder("RidingBike", f); }
-const char* FitnessUtil::getTramPolinePath(const char* f) { return pathInFolder("Trampoline", f); }
-const char* FitnessUtil::getDumbbellPath(const char* f) { return pathInFolder("Dumbbell", f); }
-const char* FitnessUtil::getYogaPath(const char* f) { return pathInFolder("Yoga", f); }
-const char* FitnessUtil::getChinningPath(const char* f) { return pathInFolder("Chinning", f); }
-const char* FitnessUtil::getBoxingPath(const char* f) { return pathInFolder("Boxing", f); }
+const char* FitnessUtil::getBarBellPath(const char* f) { return getGamePath("Barbell", f); }
+const char* FitnessUtil::getRidingBikePath(const char* f) { return getGamePath("RidingBike", f); }
+const char* FitnessUtil::getTramPolinePath(const char* f) { return getGamePath("Trampoline", f); }
+const char* FitnessUtil::getDumbbellPath(const char* f) { return getGamePath("Dumbbell", f); }
+const char* FitnessUtil::getYogaPath(const char* f) { return getGamePath("Yoga", f); }
+const char* FitnessUtil::getChinningPath(const char* f) { return getGamePath("Chinning", f); }
+const char* FitnessUtil::getBoxingPath(const char* f) { return getGamePath("Boxing", f); }

@@ -40,6 +40,8 @@ public:
 
     // Resource paths: the device-class prefix, the operation's folder, then fileName. The
     // result points into a string released at the end of the current frame: use it at once.
+    /// `fileName` in any game folder; a station reaches its own through its row's path().
+    [[nodiscard]] static const char* getGamePath(const char* folder, const char* fileName);
     [[nodiscard]] static const char* getUICommonPath(const char* fileName);
     [[nodiscard]] static const char* getJiFenPath(const char* fileName);
     [[nodiscard]] static const char* getRopeSkippingPath(const char* fileName);
@@ -50,7 +52,4 @@ public:
     [[nodiscard]] static const char* getYogaPath(const char* fileName);
     [[nodiscard]] static const char* getChinningPath(const char* fileName);
     [[nodiscard]] static const char* getBoxingPath(const char* fileName);
-
-private:
-    static const char* pathInFolder(const char* folder, const char* fileName);
 };

@@ -24,7 +24,8 @@ constexpr float kHintSecondsPerFrame = 0.25f;
 
 }  // namespace
 
-FT_RopeSkippingScene::FT_RopeSkippingScene() : FT_MiniGameContract(kGameId) {}
+FT_RopeSkippingScene::FT_RopeSkippingScene()
+    : FT_MiniGameContract(FT_StationId::fromGameId(kGameId)) {}
 
 FT_RopeSkippingScene* FT_RopeSkippingScene::create() {
     return engine::createAutoreleased<FT_RopeSkippingScene>();
@@ -34,7 +35,7 @@ engine::Scene* FT_RopeSkippingScene::scene() {
     FT_RopeSkippingScene* game = create();
     if (!game) return nullptr;
     return FT_GameSceneBuilder(game)
-        .background(FT_BgLayer::layerWithFile(FitnessUtil::getRopeSkippingPath("bg.png")), -2)
+        .background(FT_BgLayer::layerWithFile(game->station().path("bg.png")), -2)
         .gameLayer(0)
         .hud(3)
         .layer(game->m_controlLayerHold, 5)
@@ -69,10 +70,9 @@ bool FT_RopeSkippingScene::init() {
     m_rope->scheduleUpdate();
     addChild(m_rope, kFigureZ);
 
-    engine::MenuItemImage* jump =
-        engine::MenuItemImage::create(FitnessUtil::getRopeSkippingPath("jump1.png"),
-                                      FitnessUtil::getRopeSkippingPath("jump2.png"), this,
-                                      menu_selector(FT_RopeSkippingScene::buttonClickCallBack));
+    engine::MenuItemImage* jump = engine::MenuItemImage::create(
+        station().path("jump1.png"), station().path("jump2.png"), this,
+        menu_selector(FT_RopeSkippingScene::buttonClickCallBack));
     jump->setPosition(win.width * 0.5f, win.height * 0.1f);
     engine::Menu* menu = engine::Menu::create(jump);
     menu->setPosition(0, 0);
@@ -86,24 +86,34 @@ bool FT_RopeSkippingScene::init() {
     return true;
 }
 
-void FT_RopeSkippingScene::goStart() {
-    m_roundState = kPlaying;
+int FT_RopeSkippingScene::getRoundState() const {
+    switch (roundState()) {
+        case FT_RoundState::Waiting:
+            return kWaiting;
+        case FT_RoundState::Playing:
+            return m_tripped ? kTripped : kPlaying;
+        case FT_RoundState::Ended:
+            break;
+    }
+    return kOver;
+}
+
+void FT_RopeSkippingScene::startPlay() {
     m_rope->schedule(schedule_selector(RopeTag::RopeAction), kRopeStepSeconds);
 }
 
 void FT_RopeSkippingScene::buttonClickCallBack(engine::Object*) {
-    if (m_man->isJumping() || m_roundState != kPlaying) return;
+    if (m_man->isJumping() || getRoundState() != kPlaying) return;
     m_man->setJumping(true);
     engine::AudioEngine::shared().playEffect("jump.mp3");
     m_tapHint.dismiss();
 }
 
-void FT_RopeSkippingScene::update(float) {
-    if (m_roundState == kWaiting) return;
+void FT_RopeSkippingScene::playFrame() {
     const int left = runCountDownFrame();
-    if (left < 1 || m_roundState != kTripped) return;
+    if (left < 1 || !m_tripped) return;
     if (++m_tripCounter < kTripFrames) return;
-    m_roundState = kPlaying;
+    m_tripped = false;
     m_tripCounter = 0;
     // The rope goes on one frame past the man's feet, so the pass that tripped him does
     // not count again.
@@ -113,7 +123,6 @@ void FT_RopeSkippingScene::update(float) {
 }
 
 void FT_RopeSkippingScene::stopPlay() {
-    m_roundState = kOver;
     // A step still pending would fire after the end and leave him in the air under the
     // game-over panel.
     m_man->land();

@@ -25,6 +25,8 @@ public:
     /// Seconds between rope steps.
     static constexpr float kRopeStepSeconds = 0.02f;
 
+    /// The round state as the game tells it: the contract's waiting, playing and ended,
+    /// with playing split into on his feet and tripped.
     enum RoundState { kWaiting = 0, kPlaying = 1, kTripped = 2, kOver = 3 };
 
     static engine::Scene* scene();
@@ -32,25 +34,26 @@ public:
 
     FT_RopeSkippingScene();
     bool init() override;
-    void goStart() override;
-    void update(float dt) override;
     /// The jump button.
     void buttonClickCallBack(engine::Object* sender);
 
-    [[nodiscard]] int getRoundState() const { return m_roundState; }
-    void setRoundState(int state) { m_roundState = state; }
+    [[nodiscard]] int getRoundState() const;
+    /// A rope pass found him on the ground: he stays down for kTripFrames.
+    void trip() { m_tripped = true; }
     [[nodiscard]] int getTripCounter() const { return m_tripCounter; }
-    void addScorePoint() { ++m_score; }
+    void addScorePoint() { addScore(); }
     [[nodiscard]] FatManTag* getMan() const { return m_man; }
     [[nodiscard]] RopeTag* getRope() const { return m_rope; }
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
     [[nodiscard]] const FT_TapHint& getTapHint() const { return m_tapHint; }
 
 protected:
+    void startPlay() override;
+    void playFrame() override;
     void stopPlay() override;
 
 private:
-    int m_roundState = kWaiting;
+    bool m_tripped = false;
     int m_tripCounter = 0;
     // Held from init until scene() has added it; the scene owns it from then on.
     engine::Ref<engine::Layer> m_controlLayerHold;

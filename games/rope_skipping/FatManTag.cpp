@@ -81,7 +81,7 @@ void FatManTag::update(float) {
     }
 
     showFallen();
-    game->setRoundState(FT_RopeSkippingScene::kTripped);
+    game->trip();
     rope->setTurning(false);
     // A jump that has not left the ground yet is called off with the trip; its first step
     // would otherwise still fire and leave him standing with the counter of a man in the

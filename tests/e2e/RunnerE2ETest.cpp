@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/e2e/PipedRunner.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -155,6 +157,43 @@ TEST_F(RunnerE2E, TapReachesTheMenuItem) {
     }
     EXPECT_TRUE(clicked) << "the item fires when the up arrives, on the frame after the down";
     EXPECT_EQ(dump("d2.json")["store"]["DEMO_TAPS"], 3);
+}
+
+TEST_F(RunnerE2E, AStreamedScriptAnswersEachDumpBeforeItReadsTheNextLine) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    const auto before = runner.dumpAt(2);
+    ASSERT_TRUE(before) << readFile(dir / "err.txt");
+    EXPECT_EQ((*before)["frame"], 2);
+    // Tap where the dump says the button is.
+    const json* button = byTag((*before)["tree"], kButton);
+    ASSERT_TRUE(button);
+    const json& box = (*button)["box"];
+    runner.send("3 tap " +
+                std::to_string(box["x"].get<double>() + 0.5 * box["width"].get<double>()) + " " +
+                std::to_string(box["y"].get<double>() + 0.5 * box["height"].get<double>()));
+    const auto after = runner.dumpAt(6);
+    ASSERT_TRUE(after);
+    EXPECT_EQ((*after)["frame"], 6);
+    EXPECT_EQ((*after)["store"]["DEMO_TAPS"], 1);
+    // A line for a frame that has already run stops the run, naming its line.
+    runner.send("5 tap 1 1");
+    EXPECT_EQ(runner.finish(), 1);
+    EXPECT_NE(readFile(dir / "err.txt").find("stdin:4: frame 5 has already begun"),
+              std::string::npos)
+        << readFile(dir / "err.txt");
+}
+
+TEST_F(RunnerE2E, AStreamedScriptEndsWithItsInput) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    runner.send("4 screenshot shot.png");
+    EXPECT_EQ(runner.finish(), 0) << readFile(dir / "err.txt");
+    EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
 TEST_F(RunnerE2E, DragMovesANode) {

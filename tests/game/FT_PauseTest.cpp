@@ -10,6 +10,7 @@
 #include "FlowTestHelpers.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
@@ -136,7 +137,9 @@ TEST(FT_Pause, QuitLeadsToTheMapWithNothingStored) {
          {kKeyGameCalorie, kKeyBlinkId, kKeyIsBlink, kKeyGamePlayed, kKeyCurStageId}) {
         EXPECT_EQ(stored.count(key), 0u) << key;
     }
-    for (const char* key : kBestScoreKeys) EXPECT_EQ(stored.count(key), 0u) << key;
+    for (const FT_StationDef* row : FT_StationRegistry::all()) {
+        EXPECT_EQ(stored.count(row->bestKey()), 0u) << row->bestKey();
+    }
 }
 
 TEST(FT_Pause, QuitAfterResumeIsIgnored) {

@@ -14,10 +14,6 @@
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
-#if __has_include("games/rope_skipping/FT_RopeSkippingScene.hpp")
-#define FT_TEST_HAS_ROPE_SKIPPING 1
-#endif
-
 namespace {
 
 using test::SceneHarness;
@@ -149,17 +145,12 @@ TEST(Reminder, NextForAnIdWithoutAGameTriesOnceAndStaysOnThePage) {
     EXPECT_EQ(h.running(), s.below);
 }
 
-#ifdef FT_TEST_HAS_ROPE_SKIPPING
 bool showsRopeSkipping(engine::Scene* scene) {
     return !SceneHarness::findByClass(scene, "FT_RopeSkippingScene").empty();
 }
-#endif
 
 // The next tap's release is frame 0; the round starts on frame 30 however often it is tapped.
 TEST(Reminder, NextTappedTwiceStartsTheGameOnceHalfASecondLater) {
-#ifndef FT_TEST_HAS_ROPE_SKIPPING
-    GTEST_SKIP() << "the rope-skipping game is not built yet";
-#else
     SceneHarness h(480, 800);
     Stacked s = pushReminder(h, 1);
     h.tapImage("next1.png");  // release on frame 0
@@ -180,13 +171,9 @@ TEST(Reminder, NextTappedTwiceStartsTheGameOnceHalfASecondLater) {
     h.step(60);
     EXPECT_EQ(h.director()->sceneStack().size(), 2u);
     EXPECT_EQ(h.director()->sceneStack().back().get(), h.running());
-#endif
 }
 
 TEST(Reminder, BackDuringTheHalfSecondCancelsTheStart) {
-#ifndef FT_TEST_HAS_ROPE_SKIPPING
-    GTEST_SKIP() << "the rope-skipping game is not built yet";
-#else
     // Back released on frame 12, and on frame 30, the very frame the start is due: the
     // press comes before the start in that frame and must still win.
     for (int framesBeforeBack : {10, 28}) {
@@ -203,7 +190,6 @@ TEST(Reminder, BackDuringTheHalfSecondCancelsTheStart) {
         EXPECT_EQ(h.director()->sceneStack().front().get(), s.below);
         EXPECT_FALSE(showsRopeSkipping(h.running()));
     }
-#endif
 }
 
 }  // namespace

@@ -12,11 +12,10 @@ enum class FT_BestRule {
     LowerOrEqualOrUnset,
 };
 
-/// The fixed facts that tie one mini-game into the round flow: its analytics event, its
-/// timer, what the HUD shows, how its result is judged and stored, and how the result
-/// scene comes in. One row per station; the games look theirs up by game id.
+/// The fixed facts that tie one mini-game into the round: its analytics event, its timer,
+/// what the HUD shows, how its result is judged and stored, and how the result scene comes
+/// in. Part of the station's row (FT_StationDef).
 struct FT_MiniGameRules {
-    int gameId;             // 1..8
     const char* eventName;  // analytics event: the scene class name
     FT_RoundClock clock;
     int timerStart;       // frames
@@ -25,11 +24,7 @@ struct FT_MiniGameRules {
     FT_BestRule bestRule;
     float resultTransitionSeconds;
 
-    /// The row of a game id 1..8; ids outside that range get the nearest row.
-    [[nodiscard]] static const FT_MiniGameRules& forGameId(int gameId);
-
     [[nodiscard]] bool isNewBest(int result, int best) const;
     /// The HUD's count-up flag: 0 shows a count-down timer and a score.
     [[nodiscard]] int hudCountUpFlag() const { return clock == FT_RoundClock::CountUp ? 1 : 0; }
-    [[nodiscard]] int stationIndex() const { return gameId - 1; }
 };

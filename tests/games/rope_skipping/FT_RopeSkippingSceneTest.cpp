@@ -9,7 +9,7 @@
 #include "games/rope_skipping/FatManTag.hpp"
 #include "games/rope_skipping/RopeTag.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 
 namespace {
 

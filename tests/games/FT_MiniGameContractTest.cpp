@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "games/FT_GameSceneBuilder.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
@@ -12,7 +13,7 @@
 #include "games/rope_skipping/RopeTag.hpp"
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
-#include "tests/game/FT_MiniGameTestSupport.hpp"
+#include "tests/games/FT_MiniGameTestSupport.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ using test::SceneHarness;
 // A game with no play of its own, to drive the shared parts for any station's rules.
 class ProbeGame : public FT_MiniGameContract {
 public:
-    explicit ProbeGame(int gameId) : FT_MiniGameContract(gameId) {}
+    explicit ProbeGame(int gameId) : FT_MiniGameContract(FT_StationId::fromGameId(gameId)) {}
     static ProbeGame* create(int gameId) {
         auto* game = new ProbeGame(gameId);
         if (!game->init()) {
@@ -39,9 +40,8 @@ public:
         scheduleUpdate();
         return true;
     }
-    void goStart() override { playing = true; }
-    void update(float) override {
-        if (!playing) return;
+    void startPlay() override { playing = true; }
+    void playFrame() override {
         if (rules().clock == FT_RoundClock::CountDown) {
             runCountDownFrame();
         } else if (!fallen) {
@@ -50,7 +50,13 @@ public:
             endRound();
         }
     }
-    void setResult(int result) { (rules().resultIsScore ? m_score : m_roundTimer) = result; }
+    void setResult(int result) {
+        if (rules().resultIsScore) {
+            setScore(result);
+        } else {
+            setRoundTimer(result);
+        }
+    }
 
     bool playing = false;
     bool fallen = false;
@@ -250,7 +256,8 @@ class BestResult : public ::testing::TestWithParam<BestCase> {};
 TEST_P(BestResult, IsWrittenWhenTheGamesRuleSaysSoTiesIncluded) {
     const BestCase c = GetParam();
     SceneHarness h(480, 800);
-    const FT_MiniGameRules& rules = FT_MiniGameRules::forGameId(c.gameId);
+    const FT_MiniGameRules& rules =
+        FT_StationRegistry::station(FT_StationId::fromGameId(c.gameId)).rules;
     h.store().setIntegerForKey(rules.bestKey, c.storedBest);
     h.run(ProbeGame::scene(c.gameId));
     h.step();

@@ -1,0 +1,101 @@
+#include "flow/FT_StationRegistry.hpp"
+
+#include <cstdlib>
+
+#include "engine/core/Log.hpp"
+
+namespace {
+
+using enum FT_RoundClock;
+using enum FT_BestRule;
+using enum FT_StarMeasure;
+
+constexpr const char* kBarbellEffects[] = {"fall.mp3"};
+constexpr const char* kRidingBikeEffects[] = {"danche1.mp3", "danche2.mp3", "danche3.mp3"};
+constexpr const char* kTrampolineEffects[] = {"bengchuang.mp3", "zhuangqiang.mp3"};
+
+// Stations whose folder under games/ has no row of its own yet. A station that gets its
+// folder moves its row from here into the folder (its own block, so each move merges alone).
+const FT_StationDef kDataRows[] = {
+
+    {.id = FT_StationId::fromGameId(2),
+     .rules = {"FT_BarbellScene", CountUp, 0, false, "GAME_BARBELL_BESTSCORE", HigherOrEqual, 0.5f},
+     .resourceFolder = "Barbell",
+     .mapStem = "gangling",
+     .stars = {Seconds, false},
+     .effects = kBarbellEffects},
+
+    {.id = FT_StationId::fromGameId(3),
+     .rules = {"FT_RidingBikeScene", CountDown, 1200, true, "GAME_RIDEBIKE_BESTSCORE",
+               HigherOrEqual, 0.2f},
+     .resourceFolder = "RidingBike",
+     .mapStem = "zixingche",
+     .stars = {Score, false},
+     .effects = kRidingBikeEffects},
+
+    {.id = FT_StationId::fromGameId(4),
+     .rules = {"FT_TrampolineScene", CountDown, 1200, true, "GAME_TRAMPOLINE_BESTSCORE",
+               HigherOrEqual, 0.2f},
+     .resourceFolder = "Trampoline",
+     .mapStem = "bengchuang",
+     .stars = {Score, false},
+     .effects = kTrampolineEffects},
+
+    {.id = FT_StationId::fromGameId(5),
+     .rules = {"FT_DumbbellScene", CountUp, 0, false, "GAME_DUMBBELL_BESTSCORE",
+               LowerOrEqualOrUnset, 0.2f},
+     .resourceFolder = "Dumbbell",
+     .mapStem = "yaling",
+     .stars = {Seconds, true}},
+
+    {.id = FT_StationId::fromGameId(6),
+     .rules = {"FT_YogaScene", CountUp, 0, false, "GAME_YOGA_BESTSCORE", HigherOrEqual, 0.2f},
+     .resourceFolder = "Yoga",
+     .mapStem = "yujia",
+     .stars = {Seconds, false}},
+
+    {.id = FT_StationId::fromGameId(7),
+     .rules = {"FT_ChinningScene", CountDown, 1200, true, "GAME_CHINNING_BESTSCORE", HigherOrEqual,
+               0.2f},
+     .resourceFolder = "Chinning",
+     .mapStem = "dangang",
+     .stars = {Score, false}},
+
+};
+
+[[noreturn]] void buildMistake(const char* what, int gameId) {
+    engine::log("FT_StationRegistry: %s (game id %d)", what, gameId);
+    std::abort();
+}
+
+}  // namespace
+
+FT_StationRegistry::FT_StationRegistry() {
+    for (const FT_StationDef& row : kDataRows) m_rows[row.id.index()] = &row;
+}
+
+FT_StationRegistry& FT_StationRegistry::shared() {
+    static FT_StationRegistry registry = [] {
+        FT_StationRegistry r;
+        FT_registerStations(r);
+        for (int i = 0; i < FT_StationId::kCount; ++i) {
+            if (!r.m_rows[i]) buildMistake("no row for a station", i + 1);
+        }
+        return r;
+    }();
+    return registry;
+}
+
+void FT_StationRegistry::install(const FT_StationDef& row) {
+    const int i = row.id.index();
+    if (m_fromFolder[i]) buildMistake("two station folders fill in the same row", i + 1);
+    if (m_rows[i]) buildMistake("a station folder's row still has a data row", i + 1);
+    m_rows[i] = &row;
+    m_fromFolder[i] = true;
+}
+
+const FT_StationDef& FT_StationRegistry::station(FT_StationId id) {
+    return *shared().m_rows[id.index()];
+}
+
+const FT_StationRegistry::Rows& FT_StationRegistry::all() { return shared().m_rows; }
