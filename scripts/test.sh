@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the debug build, then the sanitizer build.
+# Builds everything and runs every test: the debug build (with the web version in a
+# headless browser), then the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/install-web-deps.sh
 jobs=$(nproc)
 for preset in debug asan; do
   echo "=== $preset ==="

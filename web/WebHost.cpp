@@ -1,9 +1,8 @@
 #include "web/WebHost.hpp"
 
-#include <emscripten.h>
-
 #include "engine/core/Log.hpp"
 #include "shell/HostBridge.hpp"
+#include "web/PageCalls.hpp"
 
 void WebHost::install() {
     auto nothing = [](const HostArg&) {};
@@ -15,8 +14,7 @@ void WebHost::install() {
         engine::log("analytics event (kept on this device): %s", hostArgText(arg).c_str());
     });
     // page.js checks the configured address (http or https only) before opening it.
-    HostBridge::setNativeHost("openQorviUrl", "()V",
-                              [](const HostArg&) { EM_ASM({ ftPage.openPortal(); }); });
+    HostBridge::setNativeHost("openQorviUrl", "()V", [](const HostArg&) { ft_page_open_portal(); });
     HostBridge::setNativeHost("showExitConfirmDlg", "()V",
-                              [](const HostArg&) { EM_ASM({ ftPage.confirmExit(); }); });
+                              [](const HostArg&) { ft_page_confirm_exit(); });
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/web/WebStorage.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 #include "shell/GameStartup.hpp"
+#include "web/PageCalls.hpp"
 #include "web/WebHost.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ void WebRunner::main() {
         slot() = std::make_unique<WebRunner>();
         if (!slot()->start()) {
             slot().reset();
-            EM_ASM({ ftPage.failed(); });
+            ft_page_failed();
         }
     });
 }
@@ -69,7 +70,7 @@ bool WebRunner::start() {
     m_frameSize = m_platform->gameFrameSize();
     ft_startGame(static_cast<int>(m_frameSize.width), static_cast<int>(m_frameSize.height));
     m_platform->run([this](bool draw) { step(draw); }, director->getAnimationInterval());
-    EM_ASM({ ftPage.started(); });
+    ft_page_started();
     return true;
 }
 

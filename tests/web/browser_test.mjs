@@ -69,6 +69,12 @@ async function tapImage(name) {
   await page.tap(p.x, p.y);
   return p;
 }
+const g = 9.80665;
+/// The accelerometer's reading (m/s^2, the device's axes): the push holding it up.
+async function setGravityPush(x, y, z) {
+  await page.send("Emulation.setSensorOverrideReadings",
+                  { type: "accelerometer", reading: { xyz: { x, y, z } } });
+}
 async function loadPage(reload) {
   const start = Date.now();
   // The mark tells the new page from the one being left.
@@ -89,6 +95,14 @@ try {
   await page.send("Emulation.setDeviceMetricsOverride",
                   { width: W, height: H, deviceScaleFactor: 1, mobile: true });
   await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  // A phone's motion sensors, lying flat until the tilt check; they must exist before the
+  // page asks for motion.
+  for (const type of ["accelerometer", "linear-acceleration", "gyroscope"]) {
+    await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type });
+    await page.send("Emulation.setSensorOverrideReadings",
+                    { type, reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  }
+  await setGravityPush(0, 0, g);
 
   // --- load
   figures.loadMs = await loadPage(false);
@@ -122,6 +136,18 @@ try {
   } finally {
     rmSync(desktopDir, { recursive: true, force: true });
   }
+
+  // --- the page follows the window: a tablet-shaped one shows the same game with bars
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: 768, height: 1024, deviceScaleFactor: 1, mobile: true });
+  await page.waitFor("document.getElementById('canvas').width === 768", "the canvas to resize");
+  await sleep(300);
+  await shot("01_title_768x1024.png");
+  const wide = await findImage("start1.png");
+  check(wide && Math.abs(wide.x - 384) < 2, "the resized page keeps the game centred");
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+  await page.waitFor(`document.getElementById('canvas').width === ${W}`, "the canvas to resize back");
 
   // --- Escape on the title asks before quitting; "keep playing" goes back to the game
   await page.key("Escape", "Escape", 27);
@@ -207,23 +233,25 @@ try {
         "the progress survives a reload");
 
   // --- a device tilt reaches the game as the accelerometer
-  for (const type of ["accelerometer", "linear-acceleration", "gyroscope"]) {
-    await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type });
-  }
   // Tilted to the right by 30 degrees, face up: gravity's push is up and to the left.
-  const g = 9.80665;
-  await page.send("Emulation.setSensorOverrideReadings", {
-    type: "accelerometer",
-    reading: { xyz: { x: -g * Math.sin(Math.PI / 6), y: 0, z: g * Math.cos(Math.PI / 6) } },
-  });
-  await page.send("Emulation.setSensorOverrideReadings",
-                  { type: "linear-acceleration", reading: { xyz: { x: 0, y: 0, z: 0 } } });
-  await page.send("Emulation.setSensorOverrideReadings",
-                  { type: "gyroscope", reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  await setGravityPush(-g * Math.sin(Math.PI / 6), 0, g * Math.cos(Math.PI / 6));
   const tilt = await page.waitFor("(() => { const t = ftPage.tilt(); return t.x > 0.1 ? t : null; })()",
                                   "the tilt to reach the game", 10000).catch(() => null);
   check(tilt && Math.abs(tilt.x - 0.5) < 0.02 && Math.abs(tilt.y) < 0.02 && Math.abs(tilt.z + 0.866) < 0.02,
         `a device tilt reaches the game (${tilt ? `${tilt.x.toFixed(3)}, ${tilt.y.toFixed(3)}, ${tilt.z.toFixed(3)}` : "none"})`);
+
+  // --- the browser's back gesture is the back key: the title asks, and "quit" ends the game
+  await page.eval("history.back()");
+  await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog after back");
+  const quit = await page.eval(
+    "(() => { const r = document.getElementById('exit-quit').getBoundingClientRect();" +
+    " return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
+  await page.tap(quit.x, quit.y);
+  await page.waitFor("!document.getElementById('goodbye').hidden", "the goodbye card");
+  const framesAtQuit = await page.eval("ftPage.frames()");
+  await sleep(500);
+  check(await page.eval("ftPage.frames()") === framesAtQuit, "quit stops the game");
+  await shot("08_goodbye.png");
 } catch (e) {
   failures.push(e.message);
   console.log(`FAIL ${e.message}`);

@@ -7,6 +7,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 
+// web_platform.js
+extern "C" {
+void ft_web_storage_mount(const char* folder);
+void ft_web_storage_save();
+}
+
 namespace engine {
 
 namespace {
@@ -27,12 +33,7 @@ void startSave() {
     State& s = state();
     s.running = true;
     s.queued = false;
-    EM_ASM({
-        FS.syncfs(false, function(err) {
-            if (err) console.warn("progress not saved to IndexedDB: " + err);
-            Module["_ft_web_storage_saved"]();
-        });
-    });
+    ft_web_storage_save();
 }
 
 }  // namespace
@@ -40,23 +41,7 @@ void startSave() {
 void WebStorage::mount(const std::string& folder, std::function<void()> ready) {
     State& s = state();
     s.ready = std::move(ready);
-    EM_ASM(
-        {
-            var folder = UTF8ToString($0);
-            try {
-                FS.mkdirTree(folder);
-                FS.mount(IDBFS, {}, folder);
-            } catch (e) {
-                console.warn("no lasting storage: " + e);
-                Module["_ft_web_storage_loaded"](0);
-                return;
-            }
-            FS.syncfs(true, function(err) {
-                if (err) console.warn("saved progress not read from IndexedDB: " + err);
-                Module["_ft_web_storage_loaded"](1);
-            });
-        },
-        folder.c_str());
+    ft_web_storage_mount(folder.c_str());
 }
 
 void WebStorage::save() {

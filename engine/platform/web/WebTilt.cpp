@@ -5,21 +5,19 @@
 
 #include <cmath>
 
+// web_platform.js
+extern "C" int ft_web_screen_angle();
+
 namespace engine {
 
 namespace {
 
 constexpr double kStandardGravity = 9.80665;
 
+// This emscripten never fills in supportedFields; a field the device lacks arrives as NaN
+// and deliver() passes the reading over.
 EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void* self) {
-    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) {
-        return EM_FALSE;
-    }
-    const int angle = EM_ASM_INT({
-        var o = (typeof screen !== "undefined" && screen.orientation) ? screen.orientation.angle
-                                                                      : window.orientation;
-        return o | 0;
-    });
+    const int angle = ft_web_screen_angle();
     static_cast<WebTilt*>(self)->deliver(e->accelerationIncludingGravityX,
                                          e->accelerationIncludingGravityY,
                                          e->accelerationIncludingGravityZ, angle);
