@@ -9,7 +9,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#if FT_HAVE_CALLGRIND
 #include <valgrind/callgrind.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -404,6 +406,7 @@ BENCHMARK(AllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- callgrind mode ----------------------------------------------------------------------
 
+#if FT_HAVE_CALLGRIND
 template <class F>
 __attribute__((noinline)) void measured(const char* label, int frames, F step) {
     CALLGRIND_ZERO_STATS;
@@ -433,6 +436,12 @@ int callgrindMode() {
     }
     return 0;
 }
+#else
+int callgrindMode() {
+    std::fprintf(stderr, "built without valgrind/callgrind.h: no --callgrind mode\n");
+    return 2;
+}
+#endif
 
 }  // namespace
 

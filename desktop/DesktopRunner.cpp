@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -271,7 +272,9 @@ bool DesktopRunner::headlessScriptDone() const {
 
 bool DesktopRunner::pullStreamedCommands() {
     std::string line;
-    while (m_streaming && m_next >= m_script.size()) {
+    // Lines are read until one lies ahead of the frame about to run. A drag's later steps
+    // wait in the queue meanwhile, so lines still come in for the frames it spans.
+    while (m_streaming && (!m_lastStreamedFrame || *m_lastStreamedFrame <= m_frame)) {
         line.clear();
         int ch = 0;
         while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') line.push_back(static_cast<char>(ch));
@@ -288,19 +291,26 @@ bool DesktopRunner::pullStreamedCommands() {
             m_quit = true;
             return false;
         }
+        if (parsed.commands.empty()) continue;  // a blank line or a comment
+        // A line's first command is on its own frame; a drag's steps follow it.
+        ScriptCommand& first = parsed.commands.front();
+        first.line = m_streamedLines;
+        if (first.frame < m_frame || (m_lastStreamedFrame && first.frame < *m_lastStreamedFrame)) {
+            return fail(first, "frame " + std::to_string(first.frame) + " has already begun");
+        }
+        m_lastStreamedFrame = first.frame;
         for (ScriptCommand& c : parsed.commands) {
             c.line = m_streamedLines;
-            const std::uint64_t last = m_script.empty() ? 0 : m_script.back().frame;
-            if (c.frame < m_frame || c.frame < last) {
-                return fail(c, "frame " + std::to_string(c.frame) + " has already begun");
-            }
-            m_script.push_back(std::move(c));
+            // After whatever is already queued for the same frame.
+            const auto at = std::upper_bound(
+                m_script.begin() + static_cast<std::ptrdiff_t>(m_next), m_script.end(), c.frame,
+                [](std::uint64_t f, const ScriptCommand& queued) { return f < queued.frame; });
+            m_script.insert(at, std::move(c));
         }
-        // Commands for this frame run at once; the first later one lets the frame run.
+        // Commands for this frame run at once.
         while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
             if (!execute(m_script[m_next++])) return false;
         }
-        if (m_next < m_script.size()) break;
     }
     return true;
 }

@@ -73,4 +73,5 @@ private:
     std::string m_scriptName;
     bool m_streaming = false;  // --script -: standard input is still open
     int m_streamedLines = 0;
+    std::optional<std::uint64_t> m_lastStreamedFrame;  // the frame of the newest line read
 };

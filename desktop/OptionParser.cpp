@@ -6,6 +6,9 @@
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+// An 8K screen's worth of pixels. Each frame needs a few surfaces of the window's size; a
+// 16384x16384 window took 5.8 GB for three frames.
+constexpr std::uint64_t kMaxWindowPixels = 7680ull * 4320ull;
 
 bool parseUnsigned(const std::string& text, std::uint64_t& out) {
     if (text.empty() || text[0] == '+' || text[0] == '-') return false;
@@ -21,6 +24,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
     std::uint64_t b = 0;
     if (!parseUnsigned(text.substr(0, x), a) || !parseUnsigned(text.substr(x + 1), b)) return false;
     if (a < 1 || b < 1 || a > kMaxWindowSide || b > kMaxWindowSide) return false;
+    if (a * b > kMaxWindowPixels) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -78,7 +82,7 @@ OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
         } else if (name == "--size") {
             if (!needValue("WxH")) return r;
             if (!parseSize(value, o.widthPx, o.heightPx)) {
-                bad("expected WxH in pixels, each 1 to 16384");
+                bad("expected WxH in pixels, each 1 to 16384 and at most 7680x4320 pixels in all");
                 return r;
             }
         } else if (name == "--device") {
@@ -138,7 +142,8 @@ std::string OptionParser::usage(const std::string& program) {
 Plays Fitness Trail in a window, or runs it headless from an input script.
 
   --help                 show this text
-  --size WxH             window size in pixels (default 480x800)
+  --size WxH             window size in pixels (default 480x800); each side 1 to
+                         16384, at most 7680x4320 pixels in all
   --device NAME          emulated device: android, iphone, iphone-retina, ipad
                          (default android)
   --data-dir DIR         where the saved progress lives (default: the user's data
@@ -160,6 +165,8 @@ screen.
 
 Script commands (X Y in design units, origin bottom-left):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
+  drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,
+                           up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]
   screenshot PATH.png | dump PATH.json | quit
 )";

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-/// One line of an input script: at the start of `frame`, before that frame's input is
-/// delivered, do `kind`.
+/// One command of an input script (a line, or one step of a drag line): at the start of
+/// `frame`, before that frame's input is delivered, do `kind`.
 struct ScriptCommand {
     enum class Kind : std::uint8_t {
         Tap,  // down now, up on the next frame

@@ -1,5 +1,7 @@
 #include "desktop/ScriptParser.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -48,6 +50,14 @@ std::string_view restAfter(std::string_view line, int skip) {
     return line.substr(i, end - i);
 }
 
+/// A word of the script as error messages show it: cut, so a line of a hundred megabytes
+/// does not come back whole.
+std::string shown(std::string_view w) {
+    constexpr std::size_t kMax = 40;
+    if (w.size() <= kMax) return std::string(w);
+    return std::string(w.substr(0, kMax)) + "...";
+}
+
 struct Shape {
     const char* name;
     Kind kind;
@@ -65,6 +75,33 @@ constexpr Shape kShapes[] = {
     {"surface-lost", Kind::SurfaceLost, 0},
     {"quit", Kind::Quit, 0},
 };
+
+// A drag longer than this is surely a typo; a minute of frames is plenty.
+constexpr int kMaxDragSteps = 3600;
+
+/// A drag is a down, one move per frame along the straight line and an up on the frame
+/// after the last move, all on finger 0. Later lines may fall inside it; the commands are
+/// put in frame order once the whole script is read.
+void addDrag(std::vector<ScriptCommand>& out, const ScriptCommand& line, std::array<float, 2> from,
+             std::array<float, 2> to, int steps) {
+    auto touch = [&](Kind kind, std::uint64_t frame, float x, float y) {
+        ScriptCommand c = line;
+        c.kind = kind;
+        c.frame = frame;
+        c.x = x;
+        c.y = y;
+        out.push_back(c);
+    };
+    touch(Kind::Down, line.frame, from[0], from[1]);
+    for (int k = 1; k <= steps; ++k) {
+        // The last step lands exactly on the end point, whatever the rounding on the way.
+        const float t = static_cast<float>(k) / static_cast<float>(steps);
+        const float x = k == steps ? to[0] : from[0] + (to[0] - from[0]) * t;
+        const float y = k == steps ? to[1] : from[1] + (to[1] - from[1]) * t;
+        touch(Kind::Move, line.frame + static_cast<std::uint64_t>(k), x, y);
+    }
+    touch(Kind::Up, line.frame + static_cast<std::uint64_t>(steps) + 1, to[0], to[1]);
+}
 
 }  // namespace
 
@@ -97,7 +134,11 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
         ScriptCommand c;
         c.line = lineNo;
         if (!toUnsigned(w[0], c.frame)) {
-            return fail("expected a frame number first, not '" + std::string(w[0]) + "'");
+            return fail("expected a frame number first, not '" + shown(w[0]) + "'");
+        }
+        if (c.frame > kMaxFrame) {
+            return fail("frame " + shown(w[0]) + " is beyond the last frame a run may have (" +
+                        std::to_string(kMaxFrame) + ")");
         }
         if (c.frame < lastFrame) {
             return fail("frame " + std::to_string(c.frame) + " comes after frame " +
@@ -123,7 +164,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             float* dst[3] = {&c.x, &c.y, &c.z};
             for (int k = 0; k < s.numbers; ++k) {
                 if (!toFloat(w[2 + k], *dst[k])) {
-                    return fail(cmd + ": '" + std::string(w[2 + k]) + "' is not a number");
+                    return fail(cmd + ": '" + shown(w[2 + k]) + "' is not a number");
                 }
             }
             c.kind = s.kind;
@@ -137,7 +178,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             } else if (w[2] == "menu") {
                 c.kind = Kind::KeyMenu;
             } else {
-                return fail("key takes back or menu, not '" + std::string(w[2]) + "'");
+                return fail("key takes back or menu, not '" + shown(w[2]) + "'");
             }
         } else if (cmd == "tap-image") {
             if (args < 1 || args > 2) {
@@ -147,18 +188,42 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             c.kind = Kind::TapImage;
             c.text = std::string(w[2]);
             if (args == 2 && (!toUnsigned(w[3], c.index) || c.index < 1)) {
-                return fail("tap-image: N must be a whole number from 1, not '" +
-                            std::string(w[3]) + "'");
+                return fail("tap-image: N must be a whole number from 1, not '" + shown(w[3]) +
+                            "'");
             }
+        } else if (cmd == "drag") {
+            if (!arity(5, "X0 Y0 X1 Y1 STEPS")) return r;
+            float at[4];
+            for (int k = 0; k < 4; ++k) {
+                if (!toFloat(w[2 + k], at[k])) {
+                    return fail("drag: '" + std::string(w[2 + k]) + "' is not a number");
+                }
+            }
+            int steps = 0;
+            if (!toUnsigned(w[6], steps) || steps < 1 || steps > kMaxDragSteps) {
+                return fail("drag: STEPS must be a whole number from 1 to " +
+                            std::to_string(kMaxDragSteps) + ", not '" + std::string(w[6]) + "'");
+            }
+            addDrag(r.commands, c, {at[0], at[1]}, {at[2], at[3]}, steps);
+            continue;
         } else if (cmd == "screenshot" || cmd == "dump") {
             c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
             c.text = std::string(restAfter(line, 2));
             if (c.text.empty()) return fail(cmd + " takes a file path; arguments missing");
         } else {
-            return fail("unknown command '" + cmd + "'");
+            return fail("unknown command '" + shown(cmd) + "'");
+        }
+        // A NUL would cut a path or a name short where it reaches the file system.
+        if (c.text.find('\0') != std::string::npos) {
+            return fail(cmd + ": the argument holds a NUL character");
         }
         r.commands.push_back(std::move(c));
     }
+    // Only drags reach past their own line; a stable sort keeps every other command where
+    // the script put it, and a drag's steps before later lines of the same frame.
+    std::stable_sort(
+        r.commands.begin(), r.commands.end(),
+        [](const ScriptCommand& a, const ScriptCommand& b) { return a.frame < b.frame; });
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -8,10 +9,15 @@
 #include "desktop/ScriptCommand.hpp"
 
 /// Reads input scripts: one command per line, "FRAME COMMAND ARGS"; blank lines and lines
-/// starting with '#' are ignored; frames never decrease. The whole script is checked
-/// before anything runs.
+/// starting with '#' are ignored; frames never decrease. A drag line becomes its down,
+/// moves and up on the frames it spans, and the commands come out in frame order. The whole
+/// script is checked before anything runs.
 class ScriptParser {
 public:
+    /// The last frame a script may name: 100 hours of play, far past any real run, and a
+    /// bound that keeps a mistyped frame from making a headless run that never ends.
+    static constexpr std::uint64_t kMaxFrame = 100ull * 3600 * 60;
+
     struct Result {
         std::vector<ScriptCommand> commands;
         int errorLine = 0;  // 0 when the script could not be read at all

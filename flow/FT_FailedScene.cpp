@@ -98,7 +98,12 @@ void FT_FailedScene::loadADInterstitial(float) { PXAD::showInterstritial(); }
 void FT_FailedScene::replayButtonClick(engine::Object*) {
     engine::AudioEngine::shared().playEffect("main_button.wav");
     if (const FT_SceneFactory round = FT_StationRegistry::station(kStation).scene) {
-        engine::Director::getInstance()->pushScene(round());
+        engine::Director* director = engine::Director::getInstance();
+        director->pushScene(round());
+        // Nothing below this screen is ever returned to: the failed round, and the map and
+        // earlier failures under it, would otherwise pile up with every replay. This screen
+        // stays until the next one (or a new map) drops it.
+        director->dropSuspendedScenes();
         return;
     }
     // Until the station has its scene, replay stays here.

@@ -16,8 +16,8 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_Reminder.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "shell/PXAD.hpp"
@@ -94,19 +94,15 @@ void FT_MapScene::onEnterTransitionDidFinish() {
 void FT_MapScene::initScene() {
     // The store is a file that can be damaged or edited: indexes are clamped on the way in,
     // so a bad value can open too much or too little but never read past a table.
-    engine::KeyValueStore& store = engine::KeyValueStore::shared();
-    played = store.getIntegerForKey(kKeyGamePlayed, 0);
-    curStageId = ft::storedCurStageId();
-    isBlink = store.getIntegerForKey(kKeyIsBlink, 0);
-    blinkStageId = ft::storedLevelIndex();
-    m_lastStation = ft::storedPlayGameId();
+    FT_Progress::loadMapCopies();
+    m_lastStation = FT_Progress::lastChosenStation();
 
     initButtonPic();
     initButton();
     initManSprite();
     // The level buttons were enabled from the stored value; from here on the newest open
     // station counts as reached, so its picture can be walked to before its first visit.
-    if (isBlink == kStationUnvisited) curStageId = blinkStageId;
+    FT_Progress::reachNewestStation();
     initManInfo();
 }
 
@@ -224,7 +220,8 @@ void FT_MapScene::initManInfo() {
 
     // 64-bit so that an edited, huge calorie total cannot overflow; in range it is the same
     // integer arithmetic.
-    const std::int64_t banked = std::int64_t{ft::storedCalories()} - ft::caloriesBelowLevel(level);
+    const std::int64_t banked =
+        std::int64_t{FT_Progress::calories()} - ft::caloriesBelowLevel(level);
     const std::int64_t percent = banked * 100 / needLevelCalorie[level];
     m_calorieBar->setPercentage(static_cast<float>(std::clamp<std::int64_t>(percent, 0, 100)));
 
@@ -242,7 +239,7 @@ void FT_MapScene::clickButton(engine::Object* sender) {
 void FT_MapScene::chooseStation(int station) {
     if (m_walking == 1) return;
     engine::AudioEngine::shared().playEffect(kClickSound);
-    goGameId = station;
+    FT_Progress::chooseStation(FT_StationId::fromIndex(station));
     if (curStageId >= goGameId) ClickProcess();
 }
 
@@ -252,18 +249,11 @@ void FT_MapScene::ClickProcess() {
     m_walking = 1;
 
     if (isBlink == kStationUnvisited && goGameId == blinkStageId) {
-        isBlink = kStationVisited;
-        played = kCourseBegun;
         if (m_blinkMarker) {
             m_blinkMarker->removeFromParent();
             m_blinkMarker = nullptr;
         }
-        // One group, one flush: the visit is recorded whole or not at all.
-        engine::KeyValueStore& store = engine::KeyValueStore::shared();
-        store.setIntegerForKey(kKeyIsBlink, kStationVisited);
-        store.setIntegerForKey(kKeyCurStageId, goGameId);
-        store.setIntegerForKey(kKeyGamePlayed, kCourseBegun);
-        store.flush();
+        FT_Progress::recordFirstVisit();
     }
 }
 
@@ -276,9 +266,7 @@ void FT_MapScene::update(float) {
 }
 
 void FT_MapScene::GotoRemider() {
-    engine::KeyValueStore& store = engine::KeyValueStore::shared();
-    store.setIntegerForKey(kKeyPlayGameId, goGameId);
-    store.flush();
+    FT_Progress::recordChosenStation();
     engine::Director::getInstance()->pushScene(engine::TransitionMoveInB::create(
         kReminderMoveInSeconds, FT_Reminder::scene(goGameId + 1)));
 }

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/core/SaturatingAdd.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Menu.hpp"
 #include "engine/scene/MenuItemImage.hpp"
@@ -15,10 +18,10 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_SuccessScene.hpp"
 #include "shell/PXAD.hpp"
@@ -29,10 +32,12 @@
 namespace {
 
 constexpr int kMinSteps = 15;
+// An edited store can hold a total far beyond the tables; counting its excess up one
+// calorie a frame would keep the done button off for years. Past this many frames the
+// count moves in bigger steps instead; no real round comes near it.
+constexpr int kMaxCountFrames = 3600;
 constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
-
-engine::KeyValueStore& store() { return engine::KeyValueStore::shared(); }
 
 /// The last level's entries stand for "all levels done".
 int levelSize(int level) { return needLevelCalorie[std::min(level, ft::kStationCount - 1)]; }
@@ -81,9 +86,10 @@ engine::Sprite* jiFenSprite(const char* file) {
 
 }  // namespace
 
-engine::Scene* FT_Result::scene(bool resultKind, int result, int best) {
+engine::Scene* FT_Result::scene(FT_StationId station, bool resultKind, int result, int best) {
     engine::Scene* scene = engine::Scene::create();
     FT_Result* layer = FT_Result::create();
+    layer->m_station = station;
     layer->m_resultKind = resultKind;
     layer->m_result = result;
     layer->m_best = best;
@@ -109,7 +115,7 @@ bool FT_Result::init() {
 }
 
 void FT_Result::ComputeStarNumAndCalorieNum() {
-    const FT_StationDef& row = FT_StationRegistry::station(FT_StationId::fromIndex(goGameId));
+    const FT_StationDef& row = FT_StationRegistry::station(m_station);
     const int station = row.id.index();
     const int low = gameStarCla[station * 2];
     const int high = gameStarCla[station * 2 + 1];
@@ -141,14 +147,13 @@ void FT_Result::ComputeStarNumAndCalorieNum() {
 
 void FT_Result::ComputePercent() {
     // Stored first, so that leaving before the animation ends keeps the round's calories.
-    const int old = ft::storedCalories();
-    store().setIntegerForKey(kKeyGameCalorie, old + m_calorieGain);
-    store().flush();
+    const int old = FT_Progress::addCalories(m_calorieGain);
 
-    m_levelIndex = ft::storedLevelIndex();
-    const int course = store().getIntegerForKey(kKeyGamePlayed, 0);
+    m_levelIndex = FT_Progress::levelIndex();
+    const int course = FT_Progress::courseState();
 
-    if (old + m_calorieGain >= ft::kCourseCalories && course == kCourseCompleted) {
+    if (engine::addSaturated(old, m_calorieGain) >= ft::kCourseCalories &&
+        course == kCourseCompleted) {
         m_shownCalories = m_targetCalories = needLevelCalorie[ft::kStationCount - 1];
         m_shownPercent = m_targetPercent = 100;
         m_steps = kMinSteps;
@@ -158,7 +163,7 @@ void FT_Result::ComputePercent() {
     const int size = levelSize(m_levelIndex);
     // Only a total that disagrees with the level (a damaged store) starts below zero.
     int start = std::max(old - ft::caloriesBelowLevel(m_levelIndex), 0);
-    int end = start + m_calorieGain;
+    int end = engine::addSaturated(start, m_calorieGain);
     // An earlier round may have banked more than this level holds (one level-up per round):
     // the excess fills this level, and nothing beyond it.
     if (start >= size) start = size;
@@ -264,8 +269,7 @@ void FT_Result::initResultLayer() {
     engine::Sprite* bestPanel = jiFenSprite("jbar.png");
     bestPanel->setPosition(W * 0.5f, H * 0.27f);
     ui->addChild(bestPanel, 3);
-    const bool fewerIsBetter =
-        FT_StationRegistry::station(FT_StationId::fromIndex(goGameId)).stars.lowerIsBetter;
+    const bool fewerIsBetter = FT_StationRegistry::station(m_station).stars.lowerIsBetter;
     const char* bestTitleFile = m_resultKind    ? "bestscore.png"
                                 : fewerIsBetter ? "shortesttime.png"
                                                 : "Longesttime.png";
@@ -357,15 +361,26 @@ void FT_Result::startNextLevel() {
     setNumber(m_goalLabel, needLevelCalorie[m_levelIndex], FT_ImageLabelSpriteTextAlignmentLeft);
     m_shownCalories = 0;
     m_shownPercent = 0;
-    m_targetPercent = m_overflowCalories * 100 / needLevelCalorie[m_levelIndex];
-    m_steps = stepsFor(m_targetPercent, m_overflowCalories);
+    const std::int64_t percent =
+        std::int64_t{m_overflowCalories} * 100 / needLevelCalorie[m_levelIndex];
+    m_targetPercent = static_cast<int>(std::min<std::int64_t>(percent, INT_MAX));
+    const std::int64_t count = std::max(m_targetPercent, m_overflowCalories);
+    m_countStep = static_cast<int>((count + kMaxCountFrames - 1) / kMaxCountFrames);
+    m_countStep = std::max(m_countStep, 1);
+    m_steps = stepsFor(static_cast<int>((count + m_countStep - 1) / m_countStep), 0);
     m_progressBar->setPercentage(0);
 }
 
 void FT_Result::overflowStep() {
     ++m_frame;
-    if (m_shownPercent < m_targetPercent) setShownPercent(m_shownPercent + 1);
-    if (m_shownCalories < m_overflowCalories) setShownCalories(m_shownCalories + 1);
+    if (m_shownPercent < m_targetPercent)
+        setShownPercent(m_targetPercent - m_shownPercent > m_countStep
+                            ? m_shownPercent + m_countStep
+                            : m_targetPercent);
+    if (m_shownCalories < m_overflowCalories)
+        setShownCalories(m_overflowCalories - m_shownCalories > m_countStep
+                             ? m_shownCalories + m_countStep
+                             : m_overflowCalories);
     if (m_frame != m_steps || !m_levelUp) return;
     for (engine::Node* icon :
          {static_cast<engine::Node*>(m_levelTitle), static_cast<engine::Node*>(m_levelBar),
@@ -380,25 +395,18 @@ void FT_Result::overflowStep() {
 void FT_Result::levelReachedStep() {
     if (++m_frame != kLevelReachedFrames) return;
     m_doneMenu->setEnabled(true);
-    const int level = ft::storedLevelIndex();
-    if (level < ft::kMaxLevelIndex) {
-        // One group: the new station opens and blinks together, or not at all.
-        if (level + 1 != ft::kMaxLevelIndex)
-            store().setIntegerForKey(kKeyIsBlink, kStationUnvisited);
-        store().setIntegerForKey(kKeyBlinkId, level + 1);
-        store().flush();
-    }
+    // One group: the new station opens and blinks together, or not at all.
+    FT_Progress::raiseLevel();
 }
 
 void FT_Result::Quit(engine::Object*) {
-    const int course = store().getIntegerForKey(kKeyGamePlayed, 0);
-    const int level = ft::storedLevelIndex();
+    const int course = FT_Progress::courseState();
+    const int level = FT_Progress::levelIndex();
     engine::AudioEngine::shared().playEffect("sub_button.wav");
     // Off for good: the scene is leaving, and the success scene must open only once.
     m_doneMenu->setEnabled(false);
     if (m_levelUp && course == kCourseBegun && level == ft::kMaxLevelIndex) {
-        store().setIntegerForKey(kKeyGamePlayed, kCourseCompleted);
-        store().flush();
+        FT_Progress::completeCourse();
         engine::Director::getInstance()->pushScene(
             engine::TransitionMoveInB::create(0.2f, FT_SuccessScene::scene()));
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.hpp"
+#include "flow/FT_StationId.hpp"
 #include "toolkit/FT_BaseLayer.hpp"
 
 class FT_ImageLabelSprite;
@@ -24,8 +25,9 @@ public:
     static constexpr int kBarFrameTag = 11;
     static constexpr int kDoneTag = 202;
 
-    /// resultKind true: result and best are counts; false: times in frames.
-    static engine::Scene* scene(bool resultKind, int result, int best);
+    /// The result of a round of `station`. resultKind true: result and best are counts;
+    /// false: times in frames.
+    static engine::Scene* scene(FT_StationId station, bool resultKind, int result, int best);
     static FT_Result* create();
 
     bool init() override;
@@ -46,6 +48,7 @@ private:
     void setShownPercent(int percent);
     void setShownCalories(int calories);
 
+    FT_StationId m_station = FT_StationId::fromIndex(0);
     bool m_resultKind = false;
     int m_result = 0;
     int m_best = 0;
@@ -59,6 +62,7 @@ private:
     int m_shownPercent = 0;
     int m_targetPercent = 0;
     int m_steps = 0;
+    int m_countStep = 1;  // calories (and percent) the overflow count moves per frame
     int m_state = kWait;
     int m_frame = 0;
 

@@ -10,56 +10,15 @@ using enum FT_RoundClock;
 using enum FT_BestRule;
 using enum FT_StarMeasure;
 
-constexpr const char* kBarbellEffects[] = {"fall.mp3"};
-constexpr const char* kRidingBikeEffects[] = {"danche1.mp3", "danche2.mp3", "danche3.mp3"};
-constexpr const char* kTrampolineEffects[] = {"bengchuang.mp3", "zhuangqiang.mp3"};
-
 // Stations whose folder under games/ has no row of its own yet. A station that gets its
 // folder moves its row from here into the folder (its own block, so each move merges alone).
 const FT_StationDef kDataRows[] = {
-
-    {.id = FT_StationId::fromGameId(2),
-     .rules = {"FT_BarbellScene", CountUp, 0, false, "GAME_BARBELL_BESTSCORE", HigherOrEqual, 0.5f},
-     .resourceFolder = "Barbell",
-     .mapStem = "gangling",
-     .stars = {Seconds, false},
-     .effects = kBarbellEffects},
-
-    {.id = FT_StationId::fromGameId(3),
-     .rules = {"FT_RidingBikeScene", CountDown, 1200, true, "GAME_RIDEBIKE_BESTSCORE",
-               HigherOrEqual, 0.2f},
-     .resourceFolder = "RidingBike",
-     .mapStem = "zixingche",
-     .stars = {Score, false},
-     .effects = kRidingBikeEffects},
-
-    {.id = FT_StationId::fromGameId(4),
-     .rules = {"FT_TrampolineScene", CountDown, 1200, true, "GAME_TRAMPOLINE_BESTSCORE",
-               HigherOrEqual, 0.2f},
-     .resourceFolder = "Trampoline",
-     .mapStem = "bengchuang",
-     .stars = {Score, false},
-     .effects = kTrampolineEffects},
-
-    {.id = FT_StationId::fromGameId(5),
-     .rules = {"FT_DumbbellScene", CountUp, 0, false, "GAME_DUMBBELL_BESTSCORE",
-               LowerOrEqualOrUnset, 0.2f},
-     .resourceFolder = "Dumbbell",
-     .mapStem = "yaling",
-     .stars = {Seconds, true}},
 
     {.id = FT_StationId::fromGameId(6),
      .rules = {"FT_YogaScene", CountUp, 0, false, "GAME_YOGA_BESTSCORE", HigherOrEqual, 0.2f},
      .resourceFolder = "Yoga",
      .mapStem = "yujia",
      .stars = {Seconds, false}},
-
-    {.id = FT_StationId::fromGameId(7),
-     .rules = {"FT_ChinningScene", CountDown, 1200, true, "GAME_CHINNING_BESTSCORE", HigherOrEqual,
-               0.2f},
-     .resourceFolder = "Chinning",
-     .mapStem = "dangang",
-     .stars = {Score, false}},
 
 };
 

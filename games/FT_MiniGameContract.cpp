@@ -2,10 +2,10 @@
 
 #include "engine/core/Director.hpp"
 #include "engine/scene/TransitionScene.hpp"
-#include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
 #include "flow/FT_CountDownLayer.hpp"
 #include "flow/FT_GameOver.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "shell/PXAD.hpp"
@@ -13,7 +13,7 @@
 FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
     : m_station(FT_StationRegistry::station(station)) {
     m_roundTimer = rules().timerStart;
-    m_best = engine::KeyValueStore::shared().getIntegerForKey(rules().bestKey, 0);
+    m_best = FT_Progress::best(m_station);
 }
 
 bool FT_MiniGameContract::initContract(bool requestBanner) {
@@ -75,12 +75,11 @@ void FT_MiniGameContract::ToResult() {
     const int result = getResult();
     if (rules().isNewBest(result, m_best)) {
         m_best = result;
-        auto& store = engine::KeyValueStore::shared();
-        store.setIntegerForKey(rules().bestKey, m_best);
-        store.flush();
+        FT_Progress::storeBest(m_station, m_best);
     }
     cleanUpBeforeResult();
-    engine::Scene* resultScene = FT_Result::scene(rules().resultIsScore, result, m_best);
+    engine::Scene* resultScene =
+        FT_Result::scene(m_station.id, rules().resultIsScore, result, m_best);
     engine::Director::getInstance()->pushScene(
         engine::TransitionMoveInB::create(rules().resultTransitionSeconds, resultScene));
 }

@@ -5,12 +5,13 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev libpng-dev nlohmann-json3-dev
+  libsqlite3-dev libpng-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev fonts-comic-neue fonts-dejavu-core
   lame espeak-ng sox libsox-fmt-mp3
   openjdk-17-jdk-headless
   xvfb xdotool xauth
+  valgrind
 )
 missing=()
 for p in "${pkgs[@]}"; do

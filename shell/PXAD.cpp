@@ -1,5 +1,6 @@
 #include "shell/PXAD.hpp"
 
+#include "engine/core/SaturatingAdd.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 #include "shell/HostEntries.hpp"
 
@@ -13,7 +14,7 @@ void PXAD::showInterstritial() {
     engine::KeyValueStore& store = engine::KeyValueStore::shared();
     const int opportunity = store.getIntegerForKey(kLoadAdTimesKey, 0);
     if (opportunity % 3 == 0) showADInterstritialJNI();
-    store.setIntegerForKey(kLoadAdTimesKey, opportunity + 1);
+    store.setIntegerForKey(kLoadAdTimesKey, engine::addSaturated(opportunity, 1));
     store.flush();
 }
 

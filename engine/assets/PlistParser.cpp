@@ -1,6 +1,8 @@
 #include "engine/assets/PlistParser.hpp"
 
 #include <cstdlib>
+#include <pugixml.hpp>
+#include <string_view>
 
 namespace engine {
 
@@ -35,149 +37,73 @@ const PlistValue* PlistValue::get(const std::string& key) const {
 
 namespace {
 
-class Reader {
-public:
-    explicit Reader(const std::string& s) : m_s(s) {}
+// Sprite sheets nest four levels deep; anything far deeper is a broken file, and walking it
+// without a bound would exhaust the stack.
+constexpr int kMaxDepth = 64;
 
-    // Next tag name (without brackets); skips text, comments, declarations.
-    bool nextTag(std::string& name, bool& closing, bool& selfClosing) {
-        while (true) {
-            auto lt = m_s.find('<', m_pos);
-            if (lt == std::string::npos) return false;
-            if (m_s.compare(lt, 4, "<!--") == 0) {
-                auto e = m_s.find("-->", lt);
-                if (e == std::string::npos) return false;
-                m_pos = e + 3;
-                continue;
-            }
-            auto gt = m_s.find('>', lt);
-            if (gt == std::string::npos) return false;
-            if (m_s[lt + 1] == '?' || m_s[lt + 1] == '!') {
-                m_pos = gt + 1;
-                continue;
-            }
-            std::string body = m_s.substr(lt + 1, gt - lt - 1);
-            m_pos = gt + 1;
-            closing = !body.empty() && body[0] == '/';
-            selfClosing = !body.empty() && body.back() == '/';
-            if (closing) body.erase(0, 1);
-            if (selfClosing) body.pop_back();
-            auto sp = body.find_first_of(" \t\r\n");
-            name = body.substr(0, sp);
-            return true;
-        }
+std::optional<PlistValue> readValue(const pugi::xml_node& node, int depth) {
+    if (depth >= kMaxDepth) return std::nullopt;
+    const std::string_view tag = node.name();
+    PlistValue v;
+    if (tag == "true" || tag == "false") {
+        v.value = tag == "true";
+        return v;
     }
-
-    bool textUntilClose(const std::string& tag, std::string& out) {
-        std::string close = "</" + tag + ">";
-        auto e = m_s.find(close, m_pos);
-        if (e == std::string::npos) return false;
-        out = unescape(m_s.substr(m_pos, e - m_pos));
-        m_pos = e + close.size();
-        return true;
+    if (tag == "string" || tag == "date" || tag == "data") {
+        v.value = std::string(node.child_value());
+        return v;
     }
-
-    std::optional<PlistValue> value(const std::string& tag, bool selfClosing) {
-        PlistValue v;
-        if (tag == "true" || tag == "false") {
-            if (!selfClosing) {
-                std::string ignored;
-                if (!textUntilClose(tag, ignored)) return std::nullopt;
-            }
-            v.value = tag == "true";
-            return v;
-        }
-        if (tag == "string" || tag == "integer" || tag == "real" || tag == "date" ||
-            tag == "data") {
-            std::string text;
-            if (!selfClosing && !textUntilClose(tag, text)) return std::nullopt;
-            if (tag == "integer" || tag == "real")
-                v.value = std::strtod(text.c_str(), nullptr);
-            else
-                v.value = text;
-            return v;
-        }
-        if (tag == "array") {
-            auto arr = std::make_shared<PlistValue::Array>();
-            if (!selfClosing) {
-                while (true) {
-                    std::string name;
-                    bool closing = false, sc = false;
-                    if (!nextTag(name, closing, sc)) return std::nullopt;
-                    if (closing && name == "array") break;
-                    auto child = value(name, sc);
-                    if (!child) return std::nullopt;
-                    arr->push_back(std::move(*child));
-                }
-            }
-            v.value = arr;
-            return v;
-        }
-        if (tag == "dict") {
-            auto dict = std::make_shared<PlistValue::Dict>();
-            if (!selfClosing) {
-                while (true) {
-                    std::string name;
-                    bool closing = false, sc = false;
-                    if (!nextTag(name, closing, sc)) return std::nullopt;
-                    if (closing && name == "dict") break;
-                    if (name != "key") return std::nullopt;
-                    std::string key;
-                    if (!textUntilClose("key", key)) return std::nullopt;
-                    if (!nextTag(name, closing, sc) || closing) return std::nullopt;
-                    auto child = value(name, sc);
-                    if (!child) return std::nullopt;
-                    (*dict)[key] = std::move(*child);
-                }
-            }
-            v.value = dict;
-            return v;
-        }
-        return std::nullopt;
+    if (tag == "integer" || tag == "real") {
+        v.value = std::strtod(node.child_value(), nullptr);
+        return v;
     }
-
-private:
-    static std::string unescape(const std::string& s) {
-        std::string out;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            if (s[i] == '&') {
-                auto semi = s.find(';', i);
-                if (semi != std::string::npos) {
-                    std::string ent = s.substr(i + 1, semi - i - 1);
-                    char c = ent == "lt"     ? '<'
-                             : ent == "gt"   ? '>'
-                             : ent == "amp"  ? '&'
-                             : ent == "quot" ? '"'
-                             : ent == "apos" ? '\''
-                                             : '\0';
-                    if (c) {
-                        out += c;
-                        i = semi;
-                        continue;
-                    }
-                }
-            }
-            out += s[i];
+    if (tag == "array") {
+        auto arr = std::make_shared<PlistValue::Array>();
+        for (const pugi::xml_node& child : node.children()) {
+            if (child.type() != pugi::node_element) continue;
+            auto item = readValue(child, depth + 1);
+            if (!item) return std::nullopt;
+            arr->push_back(std::move(*item));
         }
-        return out;
+        v.value = arr;
+        return v;
     }
-
-    const std::string& m_s;
-    std::size_t m_pos = 0;
-};
+    if (tag == "dict") {
+        auto dict = std::make_shared<PlistValue::Dict>();
+        pugi::xml_node child = node.first_child();
+        auto nextElement = [](pugi::xml_node n) {
+            while (n && n.type() != pugi::node_element) n = n.next_sibling();
+            return n;
+        };
+        for (child = nextElement(child); child; child = nextElement(child.next_sibling())) {
+            if (std::string_view(child.name()) != "key") return std::nullopt;
+            std::string key = child.child_value();
+            child = nextElement(child.next_sibling());
+            if (!child) return std::nullopt;
+            auto item = readValue(child, depth + 1);
+            if (!item) return std::nullopt;
+            (*dict)[std::move(key)] = std::move(*item);
+        }
+        v.value = dict;
+        return v;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
 std::optional<PlistValue> PlistParser::parse(const std::string& xml) {
-    Reader r(xml);
-    std::string name;
-    bool closing = false, sc = false;
-    while (r.nextTag(name, closing, sc)) {
-        if (name == "plist") continue;
-        if (closing) return std::nullopt;
-        return r.value(name, sc);
+    pugi::xml_document doc;
+    // A string of blanks is a value of its own, not markup layout.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    if (!doc.load_buffer(xml.data(), xml.size(), options)) return std::nullopt;
+    pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) == "plist") {
+        root = root.first_child();
+        while (root && root.type() != pugi::node_element) root = root.next_sibling();
     }
-    return std::nullopt;
+    if (!root) return std::nullopt;
+    return readValue(root, 0);
 }
 
 }  // namespace engine

@@ -135,6 +135,8 @@ void Director::popScene() {
     m_nextFromTransition = false;
 }
 
+void Director::setTouchDispatch(bool enabled) { m_touchDispatcher->setDispatchEvents(enabled); }
+
 void Director::finishTransition(Scene* transition) {
     auto* t = dynamic_cast<TransitionScene*>(transition);
     if (!t || m_stack.empty() || m_stack.back().get() != transition) return;
@@ -186,7 +188,7 @@ void Director::setNextScene() {
                                  [&](const Ref<Scene>& s) { return s == previous; });
     if (nextTransition) {
         // The covered scene keeps running (and drawing) until the transition ends.
-        nextTransition->setOutScene(previous.get(), previousLeft);
+        nextTransition->setOutScene(previous.get(), previousLeft, this);
     } else if (previous) {
         previous->onExitTransitionDidStart();
         previous->onExit();

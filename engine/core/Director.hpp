@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/scene/TransitionHost.hpp"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 ///  1. posted functions (MainThreadQueue), 2. queued input (touches, keys, accelerometer),
 ///  3. actions, 4. per-frame updates, 5. interval schedules, 6. pending scene switch,
 ///  7. drawing, 8. autorelease pool drain.
-class Director {
+class Director : public TransitionHost {
 public:
     static Director* getInstance();
     /// Tears the scene stack down and resets the director (tests).
@@ -75,7 +76,8 @@ public:
     [[nodiscard]] bool isInTransition() const;
     /// Called by a transition when it has shown its new scene: that scene takes the
     /// transition's place on the stack in step 6 of this frame, without entering again.
-    void finishTransition(Scene* transition);
+    void finishTransition(Scene* transition) override;
+    void setTouchDispatch(bool enabled) override;
 
     // --- input (queued, delivered in step 2 of the next frame) ----------------------------
     /// Touch in canvas design units (origin bottom-left).
@@ -100,7 +102,7 @@ public:
         return m_accelerometer.get();
     }
 
-    ~Director();
+    ~Director() override;
 
 private:
     Director();

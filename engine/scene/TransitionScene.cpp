@@ -5,8 +5,6 @@
 #include "engine/actions/DelayTime.hpp"
 #include "engine/actions/MoveTo.hpp"
 #include "engine/actions/Sequence.hpp"
-#include "engine/core/Director.hpp"
-#include "engine/input/TouchDispatcher.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -54,15 +52,17 @@ bool TransitionScene::init(float duration, Scene* inScene, Kind kind) {
     return true;
 }
 
-void TransitionScene::setOutScene(Scene* out, bool cleanupOut) {
+void TransitionScene::setOutScene(Scene* out, bool cleanupOut, TransitionHost* host) {
     m_out = out;
     m_cleanupOut = cleanupOut;
+    m_host = host;
 }
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
-    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(false);
-    const Size win = Director::getInstance()->getWinSize();
+    if (m_host) m_host->setTouchDispatch(false);
+    // A scene is as large as the canvas.
+    const Size win = getContentSize();
     if (m_kind == Kind::MoveInFromBottom) {
         m_in->setPosition(0, -win.height);
         m_in->onEnter();
@@ -86,12 +86,12 @@ void TransitionScene::finish() {
         m_out->onExit();
     }
     if (m_out && m_cleanupOut) m_out->cleanup();
-    Director::getInstance()->finishTransition(this);
+    if (m_host) m_host->finishTransition(this);
 }
 
 void TransitionScene::onExit() {
     Scene::onExit();
-    Director::getInstance()->getTouchDispatcher()->setDispatchEvents(true);
+    if (m_host) m_host->setTouchDispatch(true);
     m_in->onEnterTransitionDidFinish();
 }
 
@@ -106,7 +106,7 @@ void TransitionScene::visit(Renderer& renderer, const AffineTransform& parentToW
     Scene* shown = firstHalf ? m_out.get() : m_in.get();
     if (shown) shown->visit(renderer, parentToWorld);
     const float a = firstHalf ? m_fadeAlpha * 2.0f : (1.0f - m_fadeAlpha) * 2.0f;
-    const Size win = Director::getInstance()->getWinSize();
+    const Size win = getContentSize();
     const auto alpha = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
     Quad q;
     const Vec2 c[4] = {{0, 0}, {win.width, 0}, {0, win.height}, {win.width, win.height}};

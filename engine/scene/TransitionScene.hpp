@@ -2,6 +2,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/TransitionHost.hpp"
 
 namespace engine {
 
@@ -17,9 +18,10 @@ public:
     [[nodiscard]] Scene* getInScene() const { return m_in.get(); }
     [[nodiscard]] Scene* getOutScene() const { return m_out.get(); }
     [[nodiscard]] float getDuration() const { return m_duration; }
-    /// Set by the director when the transition starts: the scene it covers, and whether
-    /// that scene leaves the stack for good (a replace) and must be cleaned up.
-    void setOutScene(Scene* out, bool cleanupOut);
+    /// Set by the director when the transition starts: the scene it covers, whether that
+    /// scene leaves the stack for good (a replace) and must be cleaned up, and the director
+    /// itself as the transition's host.
+    void setOutScene(Scene* out, bool cleanupOut, TransitionHost* host);
 
     void onEnter() override;
     void onExit() override;
@@ -31,6 +33,7 @@ private:
     Ref<Scene> m_in;
     Ref<Scene> m_out;
     bool m_cleanupOut = false;
+    TransitionHost* m_host = nullptr;  // the director, which outlives every scene
     float m_duration = 0.0f;
     Kind m_kind = Kind::MoveInFromBottom;
     float m_fadeAlpha = 0.0f;

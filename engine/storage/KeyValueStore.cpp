@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -214,8 +216,19 @@ bool KeyValueStore::loadAll(std::string& why) {
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         auto text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
         int bytes = sqlite3_column_bytes(select.get(), 0);
-        m_values.insert_or_assign(std::string(text ? text : "", static_cast<std::size_t>(bytes)),
-                                  sqlite3_column_int(select.get(), 1));
+        std::string key(text ? text : "", static_cast<std::size_t>(bytes));
+        // Only this class writes the file, always 32-bit integers; anything else was put
+        // there by hand or by another program. SQLite's own 32-bit read would wrap a wide
+        // value (2^32 + 25 reads as 25), so the value is read wide and held at the limits.
+        const bool isInteger = sqlite3_column_type(select.get(), 1) == SQLITE_INTEGER;
+        const sqlite3_int64 wide = sqlite3_column_int64(select.get(), 1);
+        const int value = static_cast<int>(std::clamp<sqlite3_int64>(
+            wide, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        if (!isInteger || value != wide) {
+            log("KeyValueStore warning: %s holds no 32-bit integer; read as %d", key.c_str(),
+                value);
+        }
+        m_values.insert_or_assign(std::move(key), value);
     }
     if (rc != SQLITE_DONE) {
         why = sqlite3_errmsg(m_db);

@@ -133,9 +133,10 @@ float FT_BoxingScene::stripCentre(int place) const {
 }
 
 engine::Vec2 FT_BoxingScene::hintPosition(int place) const {
-    const engine::MenuItem* button = m_buttons[index(place)];
-    const engine::Size size = button->getContentSize();
-    return button->getPosition() + engine::Vec2{0.4f * size.width, -0.3f * size.height};
+    // The hand's picture has the fingertip at its centre (the hand hangs below and right of
+    // it), so the fingertip goes on the button itself. An offset down and to the right
+    // would hang the hand off the bottom edge of the screen, where a child cannot see it.
+    return m_buttons[index(place)]->getPosition();
 }
 
 void FT_BoxingScene::startPlay() {

@@ -268,20 +268,6 @@ TEST(AssetPictures, CountdownGoHasTheSizeOfReady) {
     }
 }
 
-TEST(AssetPictures, BarbellBodyHalvesContainTheirPivotAndFace) {
-    // The barbell scene turns both halves about image pixel (157, 183.5) and puts the face parts
-    // at pixels up to (164+w, 311+h).
-    for (const char* set : {"iphone", "ipad"}) {
-        int f = std::string(set) == "ipad" ? 2 : 1;
-        for (const char* part : {"body_1.png", "body_2.png"}) {
-            int w, h;
-            ASSERT_TRUE(decodePng(kRoot + "/" + set + "/FTGames/Barbell/" + part, &w, &h));
-            EXPECT_GT(w, 186 * f);
-            EXPECT_GT(h, 330 * f);
-        }
-    }
-}
-
 // A decoded RGBA picture and the box of its visible pixels.
 struct Rgba {
     int w = 0, h = 0;
@@ -316,6 +302,63 @@ Ink inkMargins(const Rgba& p) {
             }
     if (x1 < 0) return {p.w, p.w, p.h, p.h};
     return {x0, p.w - 1 - x1, y0, p.h - 1 - y1};
+}
+
+// The barbell man is two pictures of one size that the scene turns about one image pixel,
+// (157, 183.5) from the lower-left corner (doubled in the tablet set), and the face parts
+// sit on the upper body with their lower-left corners at fixed pixels. The pivot must be
+// his waist, where both halves are solid, or the upper body would swing loose of his hips;
+// every face part must cover the head, not the background around it.
+TEST(AssetPictures, BarbellHalvesTurnAboutHisWaistAndTheFaceLandsOnHisHead) {
+    struct Part {
+        const char* file;
+        double x, y;  // lower-left corner on the upper body, phone pixels
+    };
+    const Part face[] = {{"eye_left_1.png", 128.5, 294.5},
+                         {"brow_left_1.png", 132, 310},
+                         {"eye_right_1.png", 164, 294.5},
+                         {"brow_right_1.png", 161, 311},
+                         {"mouth_1.png", 141, 271.5}};
+    for (const char* set : {"iphone", "ipad"}) {
+        const std::string dir = kRoot + "/" + set + "/FTGames/Barbell/";
+        const int f = std::string(set) == "ipad" ? 2 : 1;
+        Rgba upper, lower;
+        ASSERT_TRUE(loadRgba(dir + "body_1.png", &upper));
+        ASSERT_TRUE(loadRgba(dir + "body_2.png", &lower));
+        ASSERT_EQ(upper.w, lower.w);
+        ASSERT_EQ(upper.h, lower.h);
+
+        const int px = int(157 * f), py = int(upper.h - 183.5 * f);  // row from the top
+        for (int dy = -3 * f; dy <= 3 * f; ++dy)
+            for (int dx = -3 * f; dx <= 3 * f; ++dx) {
+                EXPECT_EQ(upper.at(px + dx, py + dy)[3], 255) << set << " upper body at the pivot";
+                EXPECT_EQ(lower.at(px + dx, py + dy)[3], 255) << set << " lower body at the pivot";
+            }
+        // The upper body ends a little below the pivot and the lower body starts a little
+        // above it: turned by up to 20 degrees the halves still overlap.
+        int upperBottom = -1, lowerTop = upper.h;
+        for (int y = 0; y < upper.h; ++y) {
+            if (upper.ink(px, y)) upperBottom = y;
+            if (lower.ink(px, y)) lowerTop = std::min(lowerTop, y);
+        }
+        EXPECT_GT(upperBottom, py + 4 * f) << set;
+        EXPECT_LT(upperBottom, py + 40 * f) << set << " the upper body hangs past his hips";
+        EXPECT_LT(lowerTop, py - 4 * f) << set;
+        EXPECT_GT(lowerTop, py - 40 * f) << set << " the lower body reaches into his chest";
+
+        for (const Part& part : face) {
+            int w = 0, h = 0;
+            ASSERT_TRUE(decodePng(dir + part.file, &w, &h)) << part.file;
+            const int x0 = int(part.x * f), yTop = int(upper.h - part.y * f - h);
+            int offHead = 0;
+            for (int y = yTop; y < yTop + h; ++y)
+                for (int x = x0; x < x0 + w; ++x) {
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < upper.w && y < upper.h) << part.file;
+                    if (upper.at(x, y)[3] < 250) ++offHead;
+                }
+            EXPECT_EQ(offHead, 0) << set << " " << part.file;
+        }
+    }
 }
 
 // Figures and buttons that the scenes place against an edge must not be cut by

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,9 +36,18 @@ class RunnerE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / "ft_e2e" / info->name();
+        // One folder per test process: several builds (presets, worktrees) run these tests at
+        // the same time, and a shared folder lets one run delete another's files.
+        dir = fs::temp_directory_path() / ("ft_e2e_" + std::to_string(::getpid())) / info->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
+    }
+    // A failed test keeps its files for a look.
+    void TearDown() override {
+        if (HasFailure()) return;
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::remove(dir.parent_path(), ec);  // only once it is empty
     }
 
     /// Runs the demo runner in `dir` with the script text and extra options.
@@ -186,6 +196,21 @@ TEST_F(RunnerE2E, AStreamedScriptAnswersEachDumpBeforeItReadsTheNextLine) {
         << readFile(dir / "err.txt");
 }
 
+TEST_F(RunnerE2E, AStreamedDragLeavesRoomForLinesOnTheFramesItSpans) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    runner.send("1 drag 160 100 220 180 4");
+    const auto mid = runner.dumpAt(4);
+    ASSERT_TRUE(mid) << readFile(dir / "err.txt");
+    EXPECT_EQ((*byTag((*mid)["tree"], kDraggable))["position"], json({{"x", 190.0}, {"y", 140.0}}));
+    const auto end = runner.dumpAt(7);
+    ASSERT_TRUE(end) << readFile(dir / "err.txt");
+    EXPECT_EQ((*byTag((*end)["tree"], kDraggable))["position"], json({{"x", 220.0}, {"y", 180.0}}));
+    EXPECT_EQ(runner.finish(), 0) << readFile(dir / "err.txt");
+}
+
 TEST_F(RunnerE2E, AStreamedScriptEndsWithItsInput) {
     test::PipedRunner runner;
     ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
@@ -211,6 +236,18 @@ TEST_F(RunnerE2E, DragMovesANode) {
     EXPECT_EQ((*byTag(dump("d1.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
     EXPECT_EQ((*byTag(dump("d2.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
+}
+
+TEST_F(RunnerE2E, ADragLineMovesANodeOneStepPerFrame) {
+    const RunResult r =
+        run("1 drag 160 100 220 180 4\n"
+            "4 dump mid.json\n"  // the input of frames 1 to 3: the down and two of four steps
+            "7 dump end.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*byTag(dump("mid.json")["tree"], kDraggable))["position"],
+              json({{"x", 190.0}, {"y", 140.0}}));
+    EXPECT_EQ((*byTag(dump("end.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
 }
 

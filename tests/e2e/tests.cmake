@@ -12,7 +12,7 @@ target_compile_options(fitness-trail-demo PRIVATE ${FT_WARNINGS})
 
 file(GLOB FT_E2E_SOURCES CONFIGURE_DEPENDS ${FT_E2E_DIR}/*.cpp)
 add_executable(e2e_tests ${FT_E2E_SOURCES})
-target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(e2e_tests PRIVATE ft_root_tests)
 target_link_libraries(e2e_tests PRIVATE nlohmann_json::nlohmann_json PkgConfig::SDL2
   GTest::gtest GTest::gtest_main)
 target_compile_options(e2e_tests PRIVATE ${FT_WARNINGS})
@@ -24,3 +24,13 @@ gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # A whole round of rope skipping through the real game (owned by the rope-skipping tests).
 include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
+# A whole round of chin-ups, dragged (owned by the chin-up tests).
+include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
+# A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).
+include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
+# A whole round of the bike through the real game (owned by the bike tests).
+include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
+# A whole round on the trampoline (owned by the trampoline tests).
+include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
+# The dumbbell station through a failed round and its replay (owned by the dumbbell tests).
+include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)

@@ -476,3 +476,50 @@ TEST_F(KeyValueStoreTest, SharedStoreOpensInTheGivenDirectoryAndReopensOnChange)
 }
 
 }  // namespace
+
+namespace {
+
+// Values that another program (or a hand edit) wrote in place of the store's own 32-bit
+// integers: each is read held at the 32-bit limits, and its key is named in the log once.
+TEST_F(KeyValueStoreTest, ValuesThatAreNo32BitIntegersAreClampedAndLoggedOnce) {
+    {
+        KeyValueStore s(m_path);
+        s.setIntegerForKey("SEED", 1);
+        ASSERT_TRUE(s.flush());
+    }
+    struct Case {
+        const char* key;
+        const char* sqlValue;
+        int expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"WIDE", "4294967321", INT_MAX, true},  // 2^32 + 25: a 32-bit read gives 25
+        {"WIDE_NEGATIVE", "-4294967321", INT_MIN, true},
+        {"AT_LIMIT", "2147483647", INT_MAX, false},
+        {"TEXT_NUMBER", "'77'", 77, false},  // the column's integer affinity stores 77
+        {"TEXT", "'lots'", 0, true},
+        {"REAL", "12.75", 12, true},
+        {"HUGE_REAL", "1e300", INT_MAX, true},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_path.c_str(), &db), SQLITE_OK);
+    for (const Case& c : cases) {
+        const std::string sql =
+            std::string("INSERT INTO kv(key, value) VALUES('") + c.key + "', " + c.sqlValue + ")";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+
+    KeyValueStore s(m_path);
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.getIntegerForKey(c.key, -1), c.expected) << c.key;
+        const auto mentions = std::count_if(m_logLines.begin(), m_logLines.end(), [&](auto& l) {
+            return l.find(std::string(" ") + c.key + " ") != std::string::npos;
+        });
+        EXPECT_EQ(mentions, c.logged ? 1 : 0) << c.key;
+    }
+    EXPECT_EQ(s.getIntegerForKey("SEED"), 1);
+}
+
+}  // namespace

@@ -15,9 +15,10 @@
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_GameOver.hpp"
 #include "flow/FT_Pause.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "flow/FT_SuccessScene.hpp"
-#include "game/FlowStandInGame.hpp"
+#include "tests/flow/FlowStandInGame.hpp"
 #include "support/SceneHarness.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FitnessUtil.hpp"
@@ -47,8 +48,7 @@ engine::Scene* result(test::SceneHarness& h, int station, bool isScore, int valu
     h.store().setIntegerForKey(kKeyGameCalorie, calories);
     h.store().setIntegerForKey(kKeyGamePlayed, course);
     h.store().flush();
-    goGameId = station;
-    return FT_Result::scene(isScore, value, value);
+    return FT_Result::scene(FT_StationId::fromIndex(station), isScore, value, value);
 }
 
 }  // namespace
@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
                 }
                 std::printf("%s\n", file.c_str());
             }
-            goGameId = 0;
         }
     }
     return failures == 0 ? 0 : 1;

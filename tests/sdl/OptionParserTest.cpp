@@ -28,6 +28,7 @@ TEST(OptionParser, DefaultsAndEveryOption) {
     EXPECT_EQ(*o.seed, 42u);
     EXPECT_TRUE(o.mute);
 
+    EXPECT_EQ(OptionParser::parse({"--size", "7680x4320"}).options.widthPx, 7680);
     EXPECT_TRUE(OptionParser::parse({"--fullscreen"}).options.fullscreen);
     EXPECT_TRUE(OptionParser::parse({"--help"}).options.help);
     EXPECT_EQ(OptionParser::parse({"--device", "ipad"}).options.device, EmulatedDevice::IPad);
@@ -49,6 +50,8 @@ TEST(OptionParser, BadOptionsNameTheOffender) {
         {{"--size", "480x-800"}, "--size"},
         {{"--size", "480x800x2"}, "--size"},
         {{"--size", "99999x800"}, "--size"},
+        {{"--size", "16384x16384"}, "--size"},  // would not fit in memory
+        {{"--size", "7681x4320"}, "--size"},
         {{"--device", "nokia"}, "--device"},
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},

@@ -87,6 +87,12 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         {"1 screenshot\n", 1, "file path"},
         {"1 dump   \n", 1, "file path"},
         {"# ok\n1 tap 1 2\n2 tap 1 2\n3 Tap 1 2\n", 4, "unknown command"},
+        {"1 drag 1 2 3 4\n", 1, "X0 Y0 X1 Y1 STEPS"},
+        {"1 drag 1 2 3 x 5\n", 1, "'x' is not a number"},
+        {"1 drag 1 2 3 4 0\n", 1, "from 1"},
+        {"1 drag 1 2 3 4 2.5\n", 1, "'2.5'"},
+        {"1 drag 1 2 3 4 3601\n", 1, "3600"},
+        {"9 drag 1 2 3 4 5\n8 tap 1 2\n", 2, "must not decrease"},
     };
     for (const Case& c : cases) {
         const auto r = ScriptParser::parse(c.script);
@@ -96,6 +102,37 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         EXPECT_TRUE(r.commands.empty()) << c.script;
         EXPECT_EQ(r.message("s.txt").rfind("s.txt:" + std::to_string(c.line) + ": ", 0), 0u);
     }
+}
+
+TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
+    using namespace std::string_literals;
+    const std::string last = std::to_string(ScriptParser::kMaxFrame);
+    EXPECT_TRUE(ScriptParser::parse(last + " quit\n").ok());
+    struct Case {
+        std::string script;
+        int line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"0 tap 1 2\n" + std::to_string(ScriptParser::kMaxFrame + 1) + " quit\n", 2, "beyond"},
+        {"18446744073709551615 quit\n", 1, "beyond"},
+        {"1 screenshot shot\0.png\n"s, 1, "NUL"},
+        {"1 dump \0\n"s, 1, "NUL"},
+        {"1 tap-image a\0b.png\n"s, 1, "NUL"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ScriptParser::parse(c.script);
+        EXPECT_FALSE(r.ok()) << c.script;
+        EXPECT_EQ(r.errorLine, c.line) << c.script;
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << c.script << " -> " << r.error;
+    }
+    // A number of a hundred megabytes (here one) is named, not echoed whole.
+    const std::string huge(1 << 20, '9');
+    const auto r = ScriptParser::parse(huge + " quit\n");
+    EXPECT_FALSE(r.ok());
+    EXPECT_LT(r.error.size(), 200u);
+    const auto word = ScriptParser::parse("1 " + std::string(1 << 20, 'x') + "\n");
+    EXPECT_LT(word.error.size(), 200u);
 }
 
 TEST(ScriptParser, FilesAndUnreadableFiles) {
@@ -112,4 +149,36 @@ TEST(ScriptParser, FilesAndUnreadableFiles) {
     EXPECT_EQ(missing.message("missing.txt"), "missing.txt: cannot read the script");
     EXPECT_FALSE(ScriptParser::parseFile(dir).ok());  // a directory
     EXPECT_TRUE(ScriptParser::parse("").ok());
+}
+
+TEST(ScriptParser, ADragIsADownAMovePerFrameAndAnUpInFrameOrderWithTheLinesAroundIt) {
+    const auto r = ScriptParser::parse(
+        "10 drag 100 50 130 -10 3\n"
+        "11 dump a.json\n"
+        "14 dump b.json\n"
+        "14 drag 1 1 2 2 1\n");
+    ASSERT_TRUE(r.ok()) << r.message("s");
+    struct Want {
+        std::uint64_t frame;
+        Kind kind;
+        float x;
+        float y;
+        int line;
+    };
+    const Want want[] = {
+        {10, Kind::Down, 100.0f, 50.0f, 1},  {11, Kind::Move, 110.0f, 30.0f, 1},
+        {11, Kind::Dump, 0.0f, 0.0f, 2},     {12, Kind::Move, 120.0f, 10.0f, 1},
+        {13, Kind::Move, 130.0f, -10.0f, 1}, {14, Kind::Up, 130.0f, -10.0f, 1},
+        {14, Kind::Dump, 0.0f, 0.0f, 3},     {14, Kind::Down, 1.0f, 1.0f, 4},
+        {15, Kind::Move, 2.0f, 2.0f, 4},     {16, Kind::Up, 2.0f, 2.0f, 4},
+    };
+    ASSERT_EQ(r.commands.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const ScriptCommand& c = r.commands[i];
+        EXPECT_EQ(c.frame, want[i].frame) << i;
+        EXPECT_EQ(c.kind, want[i].kind) << i;
+        EXPECT_FLOAT_EQ(c.x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(c.y, want[i].y) << i;
+        EXPECT_EQ(c.line, want[i].line) << i;
+    }
 }

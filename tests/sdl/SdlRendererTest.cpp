@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "engine/assets/Texture.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
@@ -417,5 +418,34 @@ TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
     // unused copies go after a while
     for (int i = 0; i < 200; ++i) frameWith(10.0f + static_cast<float>(i));
     EXPECT_EQ(renderer->scaledCopies(), 0u);
+    t->release();
+}
+
+TEST(SdlRendererSeams, PicturesMeetingEdgeToEdgeLeaveNoPixelUncovered) {
+    // 768x1024 pixels: scale 2.4, so edges at 107 and 213 canvas units fall on 256.8 and
+    // 511.2 pixels, between whole pixels.
+    auto renderer = SdlRenderer::createOffscreen(768, 1024);
+    ASSERT_TRUE(renderer);
+    const Size canvas{320.0f, 320.0f * 1024.0f / 768.0f};
+    Texture* t = makeSolid(8, 8, {255, 0, 0, 255});
+    for (const Texture* texture :
+         {static_cast<const Texture*>(t), static_cast<const Texture*>(nullptr)}) {
+        SCOPED_TRACE(texture ? "pictures" : "fills");
+        for (int frameNo = 0; frameNo < 2; ++frameNo) {  // the second may blit from copies
+            renderer->beginFrame(canvas);
+            for (const auto& [x0, x1] :
+                 {std::pair{0.0f, 107.0f}, {107.0f, 213.0f}, {213.0f, 320.0f}}) {
+                renderer->drawQuad(texture,
+                                   rectQuad(x0, 0, x1 - x0, canvas.height, {255, 0, 0, 255}),
+                                   BlendMode::Alpha, nullptr);
+            }
+            renderer->endFrame();
+        }
+        auto s = renderer->capture({});
+        ASSERT_TRUE(s);
+        int uncovered = 0;
+        for (int x = 0; x < 768; ++x) uncovered += pixelAt(s.get(), x, 500).r != 255;
+        EXPECT_EQ(uncovered, 0);
+    }
     t->release();
 }

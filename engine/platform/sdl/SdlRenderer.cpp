@@ -319,8 +319,14 @@ bool SdlRenderer::drawAxisAligned(const Texture* texture, Upload* up, const Quad
     const Vertex& br = q[1];
     const Vertex& tl = q[2];
     const Vertex& tr = q[3];
-    const SDL_FRect dst{m_offX + bl.x * m_scale, m_offY + (m_canvas.height - tl.y) * m_scale,
-                        (br.x - bl.x) * m_scale, (tl.y - bl.y) * m_scale};
+    // SDL cuts a fractional rectangle's origin and size to whole pixels one by one, so two
+    // pictures meeting edge to edge could leave a pixel column between them uncovered.
+    // Rounding each edge instead gives neighbours the same edge.
+    const float left = std::round(m_offX + bl.x * m_scale);
+    const float right = std::round(m_offX + br.x * m_scale);
+    const float top = std::round(m_offY + (m_canvas.height - tl.y) * m_scale);
+    const float bottom = std::round(m_offY + (m_canvas.height - bl.y) * m_scale);
+    const SDL_FRect dst{left, top, right - left, bottom - top};
     if (!up) {
         flush();
         // An opaque alpha fill is a plain fill: same pixels, no per-pixel blend.

@@ -131,8 +131,9 @@ TEST_F(BoxingRound, SandbagsStayHiddenUntilTheStartThenTheFirstOneIsOutWithTheHa
     ASSERT_NE(hand, nullptr);
     EXPECT_EQ(hand->getParent(), game->getControlLayer());
     EXPECT_EQ(hand->getZOrder(), 5);
-    // 0.4 of the button's width right of its centre and 0.3 of its height below.
-    EXPECT_EQ(hand->getPosition(), (engine::Vec2{kCentre[1] + 36.0f, 35.0f - 21.0f}));
+    // The fingertip (the picture's centre) on the button.
+    EXPECT_EQ(hand->getPosition(), game->getButton(1)->getPosition());
+    EXPECT_EQ(hand->getPosition(), (engine::Vec2{kCentre[1], 35.0f}));
 }
 
 TEST_F(BoxingRound, RightAfterTheStartAPunchOnButtonOneScoresWithSoundPlusAndFlash) {
@@ -260,8 +261,7 @@ TEST_F(BoxingRound, TheFirstTickComesAfter18FramesAndEachNextOneAfterTheDrawnInt
     EXPECT_EQ(game->getCurrentPlace(), 3);
     EXPECT_EQ(shownPlaces(), std::vector<int>{3});
     // The hand moves with the sandbag until the first punch.
-    EXPECT_EQ(game->getTapHint().sprite()->getPosition(),
-              (engine::Vec2{kCentre[3] + 36.0f, 35.0f - 21.0f}));
+    EXPECT_EQ(game->getTapHint().sprite()->getPosition(), (engine::Vec2{kCentre[3], 35.0f}));
 }
 
 TEST_F(BoxingRound, ATickKeepsTheSandbagOnAnotherFirstDrawAndMovesItToTheFirstOtherRedraw) {

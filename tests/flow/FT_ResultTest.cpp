@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "support/SceneHarness.hpp"
 
@@ -74,12 +76,9 @@ struct View {
 
 class ResultTest : public ::testing::Test {
 protected:
-    void TearDown() override { goGameId = 0; }
-
     View start(bool isScore, int station, int result, const Progress& p) {
         writeProgress(h, p);
-        goGameId = station;
-        scene = FT_Result::scene(isScore, result, result);
+        scene = FT_Result::scene(FT_StationId::fromIndex(station), isScore, result, result);
         h.run(scene);
         return View{scene};
     }
@@ -112,18 +111,15 @@ void PrintTo(const StarCase& c, std::ostream* os) {
 // Kind and titles follow from the station: score stations 0, 2, 3, 6, 7; the rest times.
 bool isScoreStation(int station) { return station != 1 && station != 4 && station != 5; }
 
-class ResultStars : public ::testing::TestWithParam<StarCase> {
-protected:
-    void TearDown() override { goGameId = 0; }
-};
+class ResultStars : public ::testing::TestWithParam<StarCase> {};
 
 TEST_P(ResultStars, StarsCaloriesAndTheShownResult) {
     const StarCase c = GetParam();
     SceneHarness h;
     writeProgress(h, {0, 0, kCourseBegun, kStationVisited});
-    goGameId = c.station;
     const bool isScore = isScoreStation(c.station);
-    engine::Scene* scene = FT_Result::scene(isScore, c.result, c.result);
+    engine::Scene* scene =
+        FT_Result::scene(FT_StationId::fromIndex(c.station), isScore, c.result, c.result);
     h.run(scene);
     h.step();
     View view{scene};
@@ -291,8 +287,7 @@ TEST_F(ResultTest, BoxingHundredTwentyFromNothingOverflowsPastTheNextGoal) {
 
     // The next round, at level index 1, starts clamped to the full bar and levels up again
     // even with nothing earned; the excess still counts toward the level after.
-    goGameId = 0;
-    engine::Scene* next = FT_Result::scene(true, 0, 0);
+    engine::Scene* next = FT_Result::scene(FT_StationId::fromIndex(0), true, 0, 0);
     h.director()->replaceScene(next);
     h.step();
     View w{next};
@@ -371,8 +366,7 @@ TEST_F(ResultTest, LastLevelUpOpensTheSuccessSceneOnce) {
     EXPECT_EQ(successes, 1);
 
     // A later round at the end of the course goes back to the map.
-    goGameId = 0;
-    engine::Scene* later = FT_Result::scene(true, 12, 12);
+    engine::Scene* later = FT_Result::scene(FT_StationId::fromIndex(0), true, 12, 12);
     h.director()->replaceScene(later);
     h.step(60);
     tapDone();
@@ -391,17 +385,13 @@ void PrintTo(const DamagedCase& c, std::ostream* os) {
     *os << "BLINKID " << c.stored.level << " GAME_CALORIE " << c.stored.calories;
 }
 
-class ResultDamagedStore : public ::testing::TestWithParam<DamagedCase> {
-protected:
-    void TearDown() override { goGameId = 0; }
-};
+class ResultDamagedStore : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(ResultDamagedStore, ShowsNoNegativeNumberAndIndexesNoTableOutOfRange) {
     const DamagedCase c = GetParam();
     SceneHarness h;
     writeProgress(h, c.stored);
-    goGameId = 0;
-    engine::Scene* scene = FT_Result::scene(true, 12, 12);
+    engine::Scene* scene = FT_Result::scene(FT_StationId::fromIndex(0), true, 12, 12);
     h.run(scene);
     h.step();
     View v{scene};
@@ -423,5 +413,26 @@ INSTANTIATE_TEST_SUITE_P(EditedValues, ResultDamagedStore,
                              DamagedCase{{99, 10, kCourseBegun, kStationVisited}, "8", "0", "2000"},
                              DamagedCase{
                                  {-5, 10, kCourseBegun, kStationVisited}, "1", "10", "25"}));
+
+}  // namespace
+
+namespace {
+
+// A total near the limit of a stored int: the gain saturates instead of wrapping to a
+// negative total that would never raise the level and later read as 0.
+TEST(ResultNearTheLimit, TotalStaysAtTheLimitAndTheLevelStillRises) {
+    for (const int level : {0, 7}) {
+        SceneHarness h;
+        writeProgress(h, {level, INT_MAX - 5, kCourseBegun, kStationVisited});
+        engine::Scene* scene = FT_Result::scene(FT_StationId::fromIndex(0), true, 12, 12);
+        h.run(scene);
+        h.step(3600 + 400);  // the count of the excess is bounded to a minute
+        EXPECT_EQ(h.store().getIntegerForKey(kKeyGameCalorie, -1), INT_MAX) << level;
+        EXPECT_EQ(h.store().getIntegerForKey(kKeyBlinkId, -1), level + 1) << level;
+        View v{scene};
+        EXPECT_EQ(v.shown().find('-'), std::string::npos) << v.shown();
+        EXPECT_TRUE(v.doneEnabled());
+    }
+}
 
 }  // namespace

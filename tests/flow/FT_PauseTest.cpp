@@ -10,6 +10,7 @@
 #include "FlowTestHelpers.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"

@@ -14,6 +14,7 @@
 #include "engine/scene/TransitionScene.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_GameConfig.hpp"
+#include "flow/FT_Progress.hpp"
 #include "flow/FT_MapScene.hpp"
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"

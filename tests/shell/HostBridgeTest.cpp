@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -202,6 +203,13 @@ TEST_F(HostBridgeTest, InterstitialOnEveryThirdOpportunityFromTheStoredCount) {
             EXPECT_EQ(store(PXAD::kLoadAdTimesKey), c.storedBefore + static_cast<int>(i) + 1);
         }
     }
+}
+
+TEST_F(HostBridgeTest, InterstitialCountStopsAtTheLimitInsteadOfWrapping) {
+    engine::KeyValueStore::shared().setIntegerForKey(PXAD::kLoadAdTimesKey, INT_MAX - 1);
+    engine::KeyValueStore::shared().flush();
+    for (int i = 0; i < 3; ++i) PXAD::showInterstritial();
+    EXPECT_EQ(store(PXAD::kLoadAdTimesKey), INT_MAX);
 }
 
 TEST_F(HostBridgeTest, InterstitialCountAdvancesEvenWithoutAHost) {

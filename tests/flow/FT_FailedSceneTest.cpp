@@ -12,6 +12,7 @@
 #include "engine/core/Log.hpp"
 #include "flow/FT_FailedScene.hpp"
 #include "flow/FT_GameOver.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
@@ -60,17 +61,20 @@ TEST(FT_FailedScene, ExitPushesANewMap) {
     EXPECT_FALSE(SceneHarness::findByClass(h.running(), "FT_MapScene").empty());
 }
 
-TEST(FT_FailedScene, ReplayClicksAndStaysUntilTheDumbbellRoundExists) {
+TEST(FT_FailedScene, ReplayPushesANewRoundOfItsStationWithItsCountdown) {
     SceneHarness h;
     engine::Scene* scene = FT_FailedScene::scene(42);
     h.run(scene);
     h.step();
     h.tapImage("re1.png");
-    h.tapImage("re1.png");
-    h.step(5);
     auto calls = h.audioCalls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "playEffect main_button.wav"), 2);
-    EXPECT_EQ(h.running(), scene);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "playEffect main_button.wav"), 1);
+    const FT_StationDef& row = FT_StationRegistry::station(FT_FailedScene::kStation);
+    ASSERT_NE(h.running(), scene) << "pushed at once, without a transition";
+    EXPECT_EQ(SceneHarness::findByClass(h.running(), row.rules.eventName).size(), 1u);
+    EXPECT_EQ(SceneHarness::findByClass(h.running(), "FT_CountDownLayer").size(), 1u);
+    ASSERT_EQ(h.director()->sceneStack().size(), 2u);
+    EXPECT_EQ(h.director()->sceneStack()[0].get(), scene) << "the failed scene stays below";
 }
 
 TEST(FT_FailedScene, ButtonCaptionsSitJustBelowTheirButtons) {
