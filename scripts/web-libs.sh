@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libraries the web version links (zlib, libpng, SQLite, SDL2, SDL2_image,
-# SDL2_mixer) for WebAssembly from Debian's source packages of the versions installed on
+# Builds the libraries the web version links (zlib, libpng, SQLite, pugixml, SDL2,
+# SDL2_image, SDL2_mixer) for WebAssembly from Debian's source packages of the versions installed on
 # this machine, and prints the install prefix on the last line of stdout.
 #
 # The result is cached outside the build tree under
@@ -18,7 +18,8 @@ jobs="${FT_WEB_JOBS:-6}"
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # Source package name and binary package whose installed version it must match.
-sources=(zlib:zlib1g-dev libpng1.6:libpng-dev sqlite3:libsqlite3-dev libsdl2:libsdl2-dev
+sources=(zlib:zlib1g-dev libpng1.6:libpng-dev sqlite3:libsqlite3-dev pugixml:libpugixml-dev
+         libsdl2:libsdl2-dev
          libsdl2-image:libsdl2-image-dev libsdl2-mixer:libsdl2-mixer-dev)
 
 version_of() { dpkg-query -W -f='${source:Version}' "$1"; }
@@ -106,6 +107,11 @@ mkdir -p "$work/build/sqlite-gen"
 cc_lib sqlite3 "$work/build/sqlite-gen" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
   -DSQLITE_DQS=0 -- sqlite3.c
 cp "$work/build/sqlite-gen/sqlite3.h" "$work/build/sqlite-gen/sqlite3ext.h" "$prefix/include/"
+
+# --- pugixml
+x="$(src_of pugixml)"
+cc_lib pugixml "$x/src" -std=c++17 -- pugixml.cpp
+cp "$x/src/pugixml.hpp" "$x/src/pugiconfig.hpp" "$prefix/include/"
 
 # --- SDL2 and its two companions, static, without threads (the page has one thread)
 cmake_web() {  # cmake_web NAME SRCDIR OPTIONS...
