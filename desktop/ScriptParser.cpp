@@ -180,6 +180,18 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             } else {
                 return fail("key takes back or menu, not '" + shown(w[2]) + "'");
             }
+        } else if (cmd == "press" || cmd == "release") {
+            static const char* arrows[] = {"left", "right", "up", "down"};
+            if (!arity(1, "left, right, up or down")) return r;
+            c.kind = cmd == "press" ? Kind::Press : Kind::Release;
+            c.index = -1;
+            for (int k = 0; k < 4; ++k) {
+                if (w[2] == arrows[k]) c.index = k;
+            }
+            if (c.index < 0) {
+                return fail(cmd + " takes left, right, up or down, not '" + std::string(w[2]) +
+                            "'");
+            }
         } else if (cmd == "tap-image") {
             if (args < 1 || args > 2) {
                 return fail(std::string("tap-image takes NAME [N]; ") +

@@ -1,26 +1,16 @@
 #include "flow/FT_StationRegistry.hpp"
 
+#include <array>
 #include <cstdlib>
 
 #include "engine/core/Log.hpp"
 
 namespace {
 
-using enum FT_RoundClock;
-using enum FT_BestRule;
-using enum FT_StarMeasure;
-
 // Stations whose folder under games/ has no row of its own yet. A station that gets its
 // folder moves its row from here into the folder (its own block, so each move merges alone).
-const FT_StationDef kDataRows[] = {
-
-    {.id = FT_StationId::fromGameId(6),
-     .rules = {"FT_YogaScene", CountUp, 0, false, "GAME_YOGA_BESTSCORE", HigherOrEqual, 0.2f},
-     .resourceFolder = "Yoga",
-     .mapStem = "yujia",
-     .stars = {Seconds, false}},
-
-};
+// None is left: every station has its folder.
+const std::array<FT_StationDef, 0> kDataRows{};
 
 [[noreturn]] void buildMistake(const char* what, int gameId) {
     engine::log("FT_StationRegistry: %s (game id %d)", what, gameId);

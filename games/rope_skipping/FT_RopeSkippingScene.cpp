@@ -64,8 +64,10 @@ bool FT_RopeSkippingScene::init() {
         engine::SpriteFrameCache::shared().spriteFrameByName("ts_20.png"));
     if (!m_rope) return false;
     const engine::Size frame = m_rope->getContentSize();
-    m_rope->setScaleX(win.width / frame.width);
-    m_rope->setScaleY(kLayout.height / frame.height);
+    if (frame.width > 0 && frame.height > 0) {
+        m_rope->setScaleX(win.width / frame.width);
+        m_rope->setScaleY(kLayout.height / frame.height);
+    }
     m_rope->setPosition(kLayout.width * 0.5f, kLayout.height * 0.55f);
     m_rope->scheduleUpdate();
     addChild(m_rope, kFigureZ);

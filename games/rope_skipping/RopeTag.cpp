@@ -5,7 +5,6 @@
 #include "engine/assets/SpriteFrameCache.hpp"
 
 RopeTag* RopeTag::createRopeWithSpriteFrame(engine::SpriteFrame* frame) {
-    if (!frame) return nullptr;
     auto* rope = new RopeTag();
     if (!rope->initWithSpriteFrame(frame)) {
         rope->release();
@@ -16,7 +15,11 @@ RopeTag* RopeTag::createRopeWithSpriteFrame(engine::SpriteFrame* frame) {
 }
 
 bool RopeTag::initWithSpriteFrame(engine::SpriteFrame* frame) {
-    if (!frame || !engine::Sprite::initWithSpriteFrame(frame)) return false;
+    // A broken or missing sheet leaves the frame null: the rope is then an empty sprite
+    // that still turns and scores, so the round stays playable.
+    if (frame ? !engine::Sprite::initWithSpriteFrame(frame) : !engine::Sprite::init()) {
+        return false;
+    }
     const auto& cache = engine::SpriteFrameCache::shared();
     char name[16];
     for (int k = 0; k < kFrameCount; ++k) {

@@ -20,8 +20,8 @@ public:
     static constexpr int kFrontFrame = 0;
     static constexpr int kBehindFrame = 20;
 
-    /// A rope showing `frame`, turning, with the counter at its start; null when the frame
-    /// is null or the sprite cannot be made from it.
+    /// A rope showing `frame`, turning, with the counter at its start. A null frame (the
+    /// sheet is missing or broken) gives an empty rope that turns all the same.
     static RopeTag* createRopeWithSpriteFrame(engine::SpriteFrame* frame);
     bool initWithSpriteFrame(engine::SpriteFrame* frame) override;
 

@@ -559,8 +559,8 @@ static void registerUiCommon() {
     });
     add(U, "reminder6.png", 300, 360, [mini](cairo_t* cr, double w, double h) {
         reminderCard(cr, w, h, 6,
-                     {"Tilt your phone left and", "right to keep him balanced", "on one leg.",
-                      "Don't let him lean too far!"},
+                     {"Tilt your phone left and right", "to keep him up on one leg.",
+                      "On a computer: hold \u2190 or \u2192.", "Don't let him lean too far!"},
                      [mini](cairo_t* cr) {
                          // his face and standing shoe are separate sprites in the game: put
                          // them on at the same fractions of his picture

@@ -1,0 +1,95 @@
+// The real game run from a copy of the pack with one picture damaged: a broken or missing
+// sprite sheet, or a sheet picture that does not decode, must leave the round playable.
+// The round runs with an empty sprite where the picture should be and still scores.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Frames of the rope round's script: play starts on 302 and the rope reaches the man's
+// feet on 375; a jump tapped on 365 has him in the air over it.
+constexpr const char* kScript = R"(40 tap-image start1.png
+90 tap-image anniu2.png
+150 tap-image next1.png
+365 tap-image jump1.png
+390 dump play.json
+391 quit
+)";
+
+std::string digits(const json& node, const std::string& prefix) {
+    std::string text;
+    std::function<void(const json&)> walk = [&](const json& n) {
+        if (n.contains("image")) {
+            std::string name = n["image"].get<std::string>();
+            name = name.substr(name.rfind('/') + 1);
+            if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
+                text += name[prefix.size()];
+        }
+        if (const auto c = n.find("children"); c != n.end())
+            for (const json& child : *c) walk(child);
+    };
+    walk(node);
+    return text;
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path& pack)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedPack : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedPack, TheRopeRoundStillStartsAndScores) {
+    const fs::path dir = fs::path(FT_DAMAGED_RUN_DIR) / GetParam().name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(FT_RESOURCES_DIR, dir / "pack", fs::copy_options::recursive);
+    GetParam().apply(dir / "pack");
+
+    std::ofstream(dir / "s.txt") << kScript;
+    const std::string cmd = "cd '" + dir.string() +
+                            "' && '" FT_GAME_RUNNER
+                            "' --headless --mute --resources pack --data-dir data --script s.txt"
+                            " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (dir / "err.txt");
+
+    std::ifstream in(dir / "play.json");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(text.empty()) << (dir / "err.txt");
+    const json d = json::parse(text);
+    ASSERT_FALSE(d["scenes"].empty());
+    EXPECT_NE(d["scenes"].back().dump().find("FT_RopeSkippingScene"), std::string::npos)
+        << d["scenes"].dump();
+    EXPECT_EQ(digits(d["tree"], "scoreNum_"), "1") << "the timed jump over the pass scores";
+}
+
+void overwrite(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RopeSheet, DamagedPack,
+    ::testing::Values(
+        Damage{"sheet_with_a_nameless_tag",
+               [](const fs::path& p) { overwrite(p / "ts.plist", "<dict></>\n<key>a</key>"); }},
+        Damage{"sheet_missing", [](const fs::path& p) { fs::remove(p / "ts.plist"); }},
+        Damage{"sheet_picture_not_a_png",
+               [](const fs::path& p) { overwrite(p / "ts.png", "\x89PNG\r\n\x1a\n broken"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
