@@ -414,7 +414,8 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
         0) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
-    std::ofstream(dir / "s.txt") << "200 dump d.json\n200 screenshot w.png\n201 quit\n";
+    std::ofstream(dir / "s.txt")
+        << "10 dump ready.json\n200 dump d.json\n200 screenshot w.png\n201 quit\n";
     // The button is at canvas (160, 266): window pixel (240, 401) at 480x800.
     // The X11, GL and D-Bus libraries a real window loads keep allocations for the life of the
     // process; in the sanitizer build their leaks are not ours to report.
@@ -424,6 +425,8 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
            "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           // A visible window may not take input yet: wait until its frame loop has run.
+           "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
            "xdotool mousemove --window \"$wid\" 240 401 click 1\n"
            "wait $pid\n";
     const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("click.sh");
@@ -440,7 +443,7 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
         0) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
-    std::ofstream(dir / "s.txt") << "200 dump d.json\n201 quit\n";
+    std::ofstream(dir / "s.txt") << "10 dump ready.json\n200 dump d.json\n201 quit\n";
     // The draggable sprite is at canvas (160, 100): window pixel (240, 650) at 480x800. The
     // mouse lets go at pixel (330, 530), canvas (220, 180).
     std::ofstream(dir / "drag.sh")
@@ -449,10 +452,12 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
            "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           // A visible window may not take input yet: wait until its frame loop has run.
+           "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
            "xdotool mousemove --window \"$wid\" 240 650 mousedown 1\n"
-           "xdotool mousemove --window \"$wid\" 280 610\n"
-           "xdotool mousemove --window \"$wid\" 330 530\n"
-           "xdotool mouseup 1\n"
+           "sleep 0.05; xdotool mousemove --window \"$wid\" 280 610\n"
+           "sleep 0.05; xdotool mousemove --window \"$wid\" 330 530\n"
+           "sleep 0.05; xdotool mouseup 1\n"
            "wait $pid\n";
     const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("drag.sh");
     const RunResult r = finish(std::system(cmd.c_str()));
