@@ -132,6 +132,7 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
         {"1 screenshot shot\0.png\n"s, 1, "NUL"},
         {"1 dump \0\n"s, 1, "NUL"},
         {"1 tap-image a\0b.png\n"s, 1, "NUL"},
+        {last + " drag 1 2 3 4 5\n", 1, "beyond"},
     };
     for (const Case& c : cases) {
         const auto r = ScriptParser::parse(c.script);
@@ -144,8 +145,13 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
     const auto r = ScriptParser::parse(huge + " quit\n");
     EXPECT_FALSE(r.ok());
     EXPECT_LT(r.error.size(), 200u);
-    const auto word = ScriptParser::parse("1 " + std::string(1 << 20, 'x') + "\n");
-    EXPECT_LT(word.error.size(), 200u);
+    for (const std::string& line :
+         {"1 " + std::string(1 << 20, 'x'), "1 drag 1 2 3 4 " + std::string(1 << 20, '7'),
+          "1 drag 1 2 3 " + std::string(1 << 20, '7') + " 5"}) {
+        const auto word = ScriptParser::parse(line + "\n");
+        EXPECT_FALSE(word.ok());
+        EXPECT_LT(word.error.size(), 200u);
+    }
 }
 
 TEST(ScriptParser, FilesAndUnreadableFiles) {
