@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "desktop/ProgressFolder.hpp"
 
@@ -24,7 +26,9 @@ protected:
         fs::create_directories(old);
     }
     void TearDown() override { fs::remove_all(dir); }
-    const fs::path dir = fs::temp_directory_path() / "ft_progress_folder";
+    // ctest runs each case in its own process, side by side: one folder each.
+    const fs::path dir =
+        fs::temp_directory_path() / ("ft_progress_folder_" + std::to_string(::getpid()));
     const fs::path old = dir / "FitnessTrail";
 };
 
