@@ -99,6 +99,10 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         {"1 tap-image a.png 2 3\n", 1, "too many"},
         {"1 screenshot\n", 1, "file path"},
         {"1 dump   \n", 1, "file path"},
+        {"1 screenshot shot.jpg\n", 1, ".png"},
+        {"1 screenshot shot\n", 1, ".png"},
+        {"1 screenshot shots/.png\n", 1, ".png"},
+        {"1 screenshot a.png.bmp\n", 1, ".png"},
         {"# ok\n1 tap 1 2\n2 tap 1 2\n3 Tap 1 2\n", 4, "unknown command"},
         {"1 drag 1 2 3 4\n", 1, "X0 Y0 X1 Y1 STEPS"},
         {"1 drag 1 2 3 x 5\n", 1, "'x' is not a number"},
@@ -132,6 +136,7 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
         {"1 screenshot shot\0.png\n"s, 1, "NUL"},
         {"1 dump \0\n"s, 1, "NUL"},
         {"1 tap-image a\0b.png\n"s, 1, "NUL"},
+        {last + " drag 1 2 3 4 5\n", 1, "beyond"},
     };
     for (const Case& c : cases) {
         const auto r = ScriptParser::parse(c.script);
@@ -144,8 +149,13 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
     const auto r = ScriptParser::parse(huge + " quit\n");
     EXPECT_FALSE(r.ok());
     EXPECT_LT(r.error.size(), 200u);
-    const auto word = ScriptParser::parse("1 " + std::string(1 << 20, 'x') + "\n");
-    EXPECT_LT(word.error.size(), 200u);
+    for (const std::string& line :
+         {"1 " + std::string(1 << 20, 'x'), "1 drag 1 2 3 4 " + std::string(1 << 20, '7'),
+          "1 drag 1 2 3 " + std::string(1 << 20, '7') + " 5"}) {
+        const auto word = ScriptParser::parse(line + "\n");
+        EXPECT_FALSE(word.ok());
+        EXPECT_LT(word.error.size(), 200u);
+    }
 }
 
 TEST(ScriptParser, FilesAndUnreadableFiles) {

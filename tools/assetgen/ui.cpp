@@ -684,7 +684,8 @@ static void registerUiCommon() {
         t.outline = pal::white;
         t.outlineWidth = 3;
         t.maxWidth = w;
-        text(cr, "TIME'S UP!", w / 2, h / 2, t);
+        // Rounds end by the clock, by a fall or by the player's done: words that fit all.
+        text(cr, "ALL DONE!", w / 2, h / 2, t);
     });
     add(U, "newzi.png", 220, 26, [](cairo_t* cr, double w, double h) {
         TextStyle t;

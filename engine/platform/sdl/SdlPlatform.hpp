@@ -23,11 +23,14 @@ public:
         int heightPx = 800;
         bool fullscreen = false;
         bool vsync = true;
+        /// Draw at the display's pixel density (a browser page on a phone); the window
+        /// size stays in the desktop's units.
+        bool highDpi = false;
         std::string title = "Fitness Trail";
     };
     struct Callbacks {
-        std::function<void()> enteredBackground;   // focus lost or minimised
-        std::function<void()> enteringForeground;  // back from either
+        std::function<void()> enteredBackground;   // focus lost, minimised or hidden
+        std::function<void()> enteringForeground;  // back from any of them
         /// The window was resized or the renderer lost its targets or device; textures
         /// were already dropped and will be uploaded again.
         std::function<void()> surfaceRecreated;
@@ -58,9 +61,16 @@ public:
     /// Starts the game-controller subsystem. Its device scan can take a while, so the
     /// runner calls this after the first frame is on screen.
     void startGameControllers();
+    /// After a modal dialog of the host (the exit confirmation) closes: every press made
+    /// while it was up (key, button, finger, click) is dropped, so it cannot act on the
+    /// game behind the dialog. Releases and motion stay, so nothing is left held down;
+    /// window and device events stay too.
+    void discardPendingInput();
     /// What a lost and re-created surface does: drop textures, then the callback.
     void recreateSurface();
     [[nodiscard]] bool quitRequested() const { return m_quit; }
+    /// Window units (mouse and finger positions) to canvas units.
+    [[nodiscard]] Vec2 canvasFromWindow(float x, float y) const;
 
 private:
     SdlPlatform() = default;
