@@ -3,7 +3,7 @@
 // map, the reminder, 20 seconds of strokes on alternating pedals, the game-over panel, the
 // result and the map again. The same script runs on a phone and on a tablet screen; the
 // checks read the state dumps it writes, and its screenshots stay in
-// FT_BIKE_RUN_DIR/<size>/shots for people to look at.
+// FT_ROUND_RUN_DIR/<size>/shots for people to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,17 +33,15 @@ std::vector<ButtonView> pedals(const json& tree) { return buttonsByTag(tree, 600
 class BikeRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        for (const char* size : kSizes) {
-            exitCodes().push_back(playScript(fs::path(FT_BIKE_RUN_DIR) / size, size, FT_GAME_RUNNER,
-                                             FT_RESOURCES_DIR, FT_BIKE_SCRIPT, kStoredProgress));
-        }
+        exitCodes() = playAtSizes(FT_ROUND_RUN_DIR, kSizes,
+                                  {.script = FT_ROUND_SCRIPT, .progress = kStoredProgress});
     }
     static std::vector<int>& exitCodes() {
         static std::vector<int> codes;
         return codes;
     }
 
-    fs::path dir() const { return fs::path(FT_BIKE_RUN_DIR) / GetParam(); }
+    fs::path dir() const { return fs::path(FT_ROUND_RUN_DIR) / GetParam(); }
     json dump(const std::string& name) const { return readDump(dir(), name); }
 };
 
