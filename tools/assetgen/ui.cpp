@@ -361,6 +361,16 @@ static void registerMap() {
         drawHeadOnly(cr, 32, 38, 0.75, EyeOpen, MouthSmile, BrowNormal);
         cairo_restore(cr);
     });
+    // the desktop window's icon
+    add("", "icon.png", 128, 128, [](cairo_t* cr, double w, double h) {
+        circle(cr, w / 2, h / 2, w / 2 - 3);
+        fillStroke(cr, hex(0x9fe3ff), 5, hex(0x8a5a2b));
+        cairo_save(cr);
+        circle(cr, w / 2, h / 2, w / 2 - 5.5);
+        cairo_clip(cr);
+        drawHeadOnly(cr, w / 2, h / 2 + 12, 1.9, EyeOpen, MouthSmile, BrowNormal);
+        cairo_restore(cr);
+    });
     add("", "renlv.png", 26, 14, [](cairo_t* cr, double w, double h) {
         TextStyle st;
         st.size = 14;
