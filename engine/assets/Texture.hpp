@@ -6,6 +6,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
@@ -33,6 +34,11 @@ public:
     [[nodiscard]] std::uint64_t generation() const { return m_generation; }
     /// Called by a backend when a texture dies so it can free its upload.
     static void (*onDestroy)(Texture&);
+
+    /// The same picture at twice the density, which a backend may draw in this one's place
+    /// on a big screen; found once by TextureCache::detailFor (null: none).
+    mutable Ref<Texture> detail;
+    mutable bool detailLookedUp = false;
 
     ~Texture() override;
 

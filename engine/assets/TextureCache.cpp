@@ -31,13 +31,41 @@ Texture* TextureCache::textureForKey(const std::string& name) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
+std::string TextureCache::detailName(const std::string& name) {
+    static const std::string phone = "iphone/";
+    if (name.rfind(phone, 0) == 0) return "ipad/" + name.substr(phone.size());
+    return "ipad/" + name;
+}
+
+const Texture& TextureCache::detailFor(const Texture& texture) {
+    if (!texture.detailLookedUp) {
+        texture.detailLookedUp = true;
+        const std::string name = detailName(texture.name());
+        auto& files = FileUtils::shared();
+        if (texture.name().rfind("ipad/", 0) != 0 && files.exists(name)) {
+            auto image = ImageDecoder::decodePng(files.fullPathForFilename(name));
+            if (image && image->width == 2 * texture.pixelsWide() &&
+                image->height == 2 * texture.pixelsHigh()) {
+                texture.detail = Ref<Texture>(
+                    new Texture(name, image->width, image->height, std::move(image->rgba)));
+                texture.detail->release();  // the Ref holds it now
+            }
+        }
+    }
+    return texture.detail ? *texture.detail : texture;
+}
+
 void TextureCache::reloadAllTextures() {
-    for (auto& [name, tex] : m_textures) {
-        auto image = ImageDecoder::decodePng(FileUtils::shared().fullPathForFilename(name));
+    auto reload = [](Texture& tex) {
+        auto image = ImageDecoder::decodePng(FileUtils::shared().fullPathForFilename(tex.name()));
         if (image)
-            tex->replacePixels(image->width, image->height, std::move(image->rgba));
+            tex.replacePixels(image->width, image->height, std::move(image->rgba));
         else
-            tex->replacePixels(tex->pixelsWide(), tex->pixelsHigh(), tex->pixels());
+            tex.replacePixels(tex.pixelsWide(), tex.pixelsHigh(), tex.pixels());
+    };
+    for (auto& [name, tex] : m_textures) {
+        reload(*tex);
+        if (tex->detail) reload(*tex->detail);
     }
 }
 
