@@ -14,6 +14,7 @@
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
@@ -230,6 +231,11 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             return true;
         }
         case Kind::Screenshot:
+            // A headless run draws nothing by itself: the picture of the frame just run is
+            // drawn now, from the same scene graph the frame left behind.
+            if (m_platform->isHeadless() && !m_options.drawEveryFrame) {
+                engine::Director::getInstance()->drawScene();
+            }
             if (!m_platform->renderer().saveScreenshot(
                     c.text, [] { engine::Director::getInstance()->drawScene(); })) {
                 return fail(c, "cannot write the screenshot " + c.text);
@@ -319,6 +325,7 @@ bool DesktopRunner::runFrame(bool draw) {
     if (m_options.frames && m_frame >= *m_options.frames) return false;
     for (const engine::Vec2& p : m_pendingUps) m_sink.touch(engine::TouchPhase::Ended, 0, p);
     m_pendingUps.clear();
+    engine::setDriverFrame(m_frame);
     while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
         if (!execute(m_script[m_next++])) return false;
     }
@@ -348,7 +355,9 @@ int DesktopRunner::run() {
         return kExitFailure;
     }
     if (m_options.headless) {
-        while (!headlessScriptDone() && runFrame(true)) {
+        // Drawing is most of a frame's cost and no game logic reads it back.
+        const bool draw = m_options.drawEveryFrame;
+        while (!headlessScriptDone() && runFrame(draw)) {
         }
     } else {
         using Clock = std::chrono::steady_clock;

@@ -24,6 +24,7 @@ GameHooks productHooks() {
                            {"signature", r.signature},
                            {"argument", r.argument},
                            {"frame", r.frame},
+                           {"scriptFrame", r.driverFrame},
                            {"outcome", hostCallOutcomeName(r.outcome)}});
         }
         return log;

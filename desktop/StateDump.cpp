@@ -81,8 +81,15 @@ json StateDump::build(const Inputs& in) {
 
     json audio = json::array();
     for (const auto& e : engine::AudioEngine::shared().log()) {
-        audio.push_back(
-            {{"frame", e.frame}, {"call", e.call}, {"file", e.file}, {"value", rounded(e.value)}});
+        json entry = {
+            {"frame", e.frame}, {"scriptFrame", e.driverFrame}, {"call", e.call}, {"file", e.file}};
+        // The log's one number means what the call makes it mean.
+        if (e.call == "playBackgroundMusic") {
+            entry["loop"] = e.value != 0.0;
+        } else if (e.call == "setBackgroundMusicVolume") {
+            entry["volume"] = rounded(e.value);
+        }
+        audio.push_back(std::move(entry));
     }
     j["audio"] = std::move(audio);
     j["host"] = in.host.is_null() ? json::array() : in.host;

@@ -158,7 +158,8 @@ int HostBridge::call(const char* name, const char* signature, const HostArg& arg
 
 void HostBridge::record(const char* name, const char* signature, const HostArg& arg,
                         HostCallOutcome outcome) {
-    HostCallRecord entry{name, signature, hostArgText(arg), engine::currentFrame(), outcome};
+    HostCallRecord entry{
+        name, signature, hostArgText(arg), engine::currentFrame(), engine::driverFrame(), outcome};
     BridgeState& s = state();
     std::lock_guard lock(s.logMutex);
     if (s.log.size() >= kMaxLogEntries) s.log.pop_front();

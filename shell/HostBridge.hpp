@@ -28,6 +28,7 @@ struct HostCallRecord {
     std::string signature;
     std::string argument;  // hostArgText of the argument
     std::uint64_t frame = 0;
+    std::uint64_t driverFrame = 0;  // engine::driverFrame(): counts on in the background
     HostCallOutcome outcome = HostCallOutcome::Skipped;
 };
 
