@@ -245,6 +245,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             const bool toStdout = c.text == kStreamedScript;
             StateDump::Inputs in;
             in.frame = m_frame;
+            in.logsSince = c.logsSince;
             in.windowWidthPx = m_platform->renderer().outputWidth();
             in.windowHeightPx = m_platform->renderer().outputHeight();
             if (auto* w = m_platform->window()) w->size(in.windowWidthPx, in.windowHeightPx);

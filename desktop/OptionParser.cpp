@@ -174,6 +174,8 @@ Script commands (X Y in design units, origin bottom-left):
                            up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]
   screenshot PATH.png | dump PATH.json | dump - | quit
+  dump-since FRAME PATH    a dump whose audio and host logs hold only the entries
+                           from script frame FRAME on
 
 Driving a run from another program (--headless --script -): before it runs
 frame F the runner reads lines from standard input until it has one for a

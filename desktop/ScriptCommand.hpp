@@ -29,6 +29,7 @@ struct ScriptCommand {
     float x = 0.0f;  // design units (tap, down, move, up) or g (tilt)
     float y = 0.0f;
     float z = 0.0f;
-    std::string text;  // image name or output path
-    int index = 1;     // tap-image: which match, 1 = the first in drawing order
+    std::string text;             // image name or output path
+    int index = 1;                // tap-image: which match, 1 = the first in drawing order
+    std::uint64_t logsSince = 0;  // dump: only log entries from this script frame on
 };

@@ -22,6 +22,8 @@ public:
         int windowHeightPx = 0;
         /// The host-call log as the shell records it (an array); null gives [].
         nlohmann::json host;
+        /// Log entries made before this script frame are left out.
+        std::uint64_t logsSince = 0;
     };
 
     /// Reads the director, the store and the audio front.

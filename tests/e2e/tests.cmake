@@ -36,3 +36,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
 # The rope round from a copy of the pack with a damaged picture.
 include(${CMAKE_CURRENT_LIST_DIR}/damaged_pack.cmake)
+# The whole course, station after station, played by a bot that reads the dumps.
+include(${CMAKE_CURRENT_LIST_DIR}/whole_course.cmake)
