@@ -209,6 +209,13 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
         case Kind::Tilt:
             m_scriptTilt = engine::Tilt{c.x, c.y, c.z};
             return true;
+        case Kind::Press:
+        case Kind::Release:
+            m_scriptTilt.reset();
+            m_keysTilt = true;
+            m_platform->input().setArrow(static_cast<engine::SdlInput::Arrow>(c.index),
+                                         c.kind == Kind::Press);
+            return true;
         case Kind::Background:
             enteredBackground();
             return true;
@@ -337,7 +344,7 @@ bool DesktopRunner::runFrame(bool draw) {
     const double timestamp = static_cast<double>(m_frame) * director->getAnimationInterval();
     if (m_scriptTilt) {
         m_sink.acceleration(m_scriptTilt->x, m_scriptTilt->y, m_scriptTilt->z, timestamp);
-    } else if (!m_platform->isHeadless()) {
+    } else if (!m_platform->isHeadless() || m_keysTilt) {
         m_platform->input().deliverTilt(timestamp);
     }
     engine::Renderer* renderer = director->renderer();

@@ -68,6 +68,9 @@ private:
     std::uint64_t m_frame = 0;
     std::vector<engine::Vec2> m_pendingUps;
     std::optional<engine::Tilt> m_scriptTilt;
+    // A headless script that presses arrows gets the keys' tilt every frame from then on,
+    // as a window does.
+    bool m_keysTilt = false;
     bool m_quit = false;
     int m_exitCode = kExitOk;
     std::string m_scriptName;

@@ -166,10 +166,13 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
 
 Keys in the window: mouse = touch, Escape = back, F1 = menu, arrow keys, a
 gamepad's left stick or dragging with the right mouse button = tilt, F11 = full
-screen.
+screen. A held arrow key tilts further and further, up to a full tilt after 0.2 s;
+let go, it settles back to level: hold for a strong push, tap for a gentle one.
 
 Script commands (X Y in design units, origin bottom-left):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
+  press ARROW | release ARROW   (ARROW: left, right, up, down; held like the
+                                 window's arrow keys, and they take over from tilt)
   drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,
                            up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]

@@ -13,7 +13,9 @@ struct ScriptCommand {
         Up,
         KeyBack,
         KeyMenu,
-        Tilt,  // the accelerometer sample from now on
+        Tilt,     // the accelerometer sample from now on
+        Press,    // hold an arrow key (`index`: 0 left, 1 right, 2 up, 3 down)
+        Release,  // let it go
         Background,
         Foreground,
         SurfaceLost,
@@ -29,7 +31,8 @@ struct ScriptCommand {
     float x = 0.0f;  // design units (tap, down, move, up) or g (tilt)
     float y = 0.0f;
     float z = 0.0f;
-    std::string text;             // image name or output path
-    int index = 1;                // tap-image: which match, 1 = the first in drawing order
+    std::string text;  // image name or output path
+    int index = 1;     // tap-image: which match, 1 = the first in drawing order; press and
+                       // release: which arrow
     std::uint64_t logsSince = 0;  // dump: only log entries from this script frame on
 };

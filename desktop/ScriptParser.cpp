@@ -180,6 +180,18 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             } else {
                 return fail("key takes back or menu, not '" + shown(w[2]) + "'");
             }
+        } else if (cmd == "press" || cmd == "release") {
+            static const char* arrows[] = {"left", "right", "up", "down"};
+            if (!arity(1, "left, right, up or down")) return r;
+            c.kind = cmd == "press" ? Kind::Press : Kind::Release;
+            c.index = -1;
+            for (int k = 0; k < 4; ++k) {
+                if (w[2] == arrows[k]) c.index = k;
+            }
+            if (c.index < 0) {
+                return fail(cmd + " takes left, right, up or down, not '" + std::string(w[2]) +
+                            "'");
+            }
         } else if (cmd == "tap-image") {
             if (args < 1 || args > 2) {
                 return fail(std::string("tap-image takes NAME [N]; ") +
@@ -196,13 +208,17 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             float at[4];
             for (int k = 0; k < 4; ++k) {
                 if (!toFloat(w[2 + k], at[k])) {
-                    return fail("drag: '" + std::string(w[2 + k]) + "' is not a number");
+                    return fail("drag: '" + shown(w[2 + k]) + "' is not a number");
                 }
             }
             int steps = 0;
             if (!toUnsigned(w[6], steps) || steps < 1 || steps > kMaxDragSteps) {
                 return fail("drag: STEPS must be a whole number from 1 to " +
-                            std::to_string(kMaxDragSteps) + ", not '" + std::string(w[6]) + "'");
+                            std::to_string(kMaxDragSteps) + ", not '" + shown(w[6]) + "'");
+            }
+            if (c.frame + static_cast<std::uint64_t>(steps) + 1 > kMaxFrame) {
+                return fail("drag: it ends beyond the last frame a run may have (" +
+                            std::to_string(kMaxFrame) + ")");
             }
             addDrag(r.commands, c, {at[0], at[1]}, {at[2], at[3]}, steps);
             continue;

@@ -1,6 +1,5 @@
 #include "flow/FT_CommonBgLayer.hpp"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -21,16 +20,6 @@ constexpr float kTimerRow = 0.83f;
 constexpr float kScoreRow = 0.85f;
 constexpr float kScoreLabelRow = 0.86f;
 constexpr float kCountUpLabelRow = 0.7f;
-
-void mapDigits(FT_ImageLabelSprite* label, const char* prefix) {
-    char key[2] = {0, 0};
-    char name[32];
-    for (int d = 0; d <= 9; ++d) {
-        key[0] = static_cast<char>('0' + d);
-        std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-        label->mapTextWithImageName(key, FitnessUtil::getUICommonPath(name));
-    }
-}
 
 }  // namespace
 
@@ -101,10 +90,8 @@ void FT_CommonBgLayer::initCountDown() {
         m_designSize.height * kTimerRow);
     m_uiLayer->addChild(background);
 
-    m_timeLabel = FT_ImageLabelSprite::node();
-    mapDigits(m_timeLabel, "blackNum_");
-    m_timeLabel->mapTextWithImageName(".", FitnessUtil::getUICommonPath("blackDian.png"));
-    m_timeLabel->mapTextWithImageName("s", FitnessUtil::getUICommonPath("blackS.png"));
+    m_timeLabel = FT_ImageLabelSprite::digitLabel("blackNum_", &FitnessUtil::getUICommonPath,
+                                                  "blackDian.png", "blackS.png");
     setTimeLabel();
     background->addChild(m_timeLabel);
 }
@@ -115,10 +102,8 @@ void FT_CommonBgLayer::initCountUp() {
     background->setPosition(m_designSize.width * 0.5f, m_designSize.height * kTimerRow);
     m_uiLayer->addChild(background);
 
-    m_timeLabel = FT_ImageLabelSprite::node();
-    mapDigits(m_timeLabel, "timeNum_");
-    m_timeLabel->mapTextWithImageName(".", FitnessUtil::getUICommonPath("Timedian.png"));
-    m_timeLabel->mapTextWithImageName("s", FitnessUtil::getUICommonPath("TimeS.png"));
+    m_timeLabel = FT_ImageLabelSprite::digitLabel("timeNum_", &FitnessUtil::getUICommonPath,
+                                                  "Timedian.png", "TimeS.png");
     setTimeLabel();
     m_uiLayer->addChild(m_timeLabel);
 }
@@ -129,15 +114,11 @@ void FT_CommonBgLayer::initScore() {
     background->setPosition(bg.width * 0.6f, m_designSize.height * kScoreRow);
     m_uiLayer->addChild(background);
 
-    m_scoreLabel = FT_ImageLabelSprite::node();
-    mapDigits(m_scoreLabel, "scoreNum_");
+    m_scoreLabel = FT_ImageLabelSprite::digitLabel("scoreNum_", &FitnessUtil::getUICommonPath);
     m_scoreLabel->setScale(0.8f);
     m_scoreLabel->setPosition(bg.width * 0.6f,
                               m_designSize.height * kScoreLabelRow - bg.height * 2);
-    char text[16];
-    *std::to_chars(text, text + sizeof text - 1, m_score).ptr = '\0';
-    m_scoreLabel->setTextWithSpace(text, 0, FT_ImageLabelSpriteFileTypeFile,
-                                   FT_ImageLabelSpriteTextAlignmentCenter);
+    m_scoreLabel->setNumber(m_score, FT_ImageLabelSpriteTextAlignmentCenter);
     m_uiLayer->addChild(m_scoreLabel);
 }
 
@@ -162,10 +143,7 @@ void FT_CommonBgLayer::getScoreAndTimer(int time, int score) {
 void FT_CommonBgLayer::update(float) {
     if (m_showTimer) setTimeLabel();
     if (m_countUp == 0 && m_score >= 0) {
-        char text[16];
-        *std::to_chars(text, text + sizeof text - 1, m_score).ptr = '\0';
-        m_scoreLabel->setTextWithSpace(text, 0, FT_ImageLabelSpriteFileTypeFile,
-                                       FT_ImageLabelSpriteTextAlignmentCenter);
+        m_scoreLabel->setNumber(m_score, FT_ImageLabelSpriteTextAlignmentCenter);
     }
 }
 

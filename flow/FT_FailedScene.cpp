@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Menu.hpp"
 #include "engine/scene/MenuItemImage.hpp"
@@ -97,21 +96,14 @@ void FT_FailedScene::loadADInterstitial(float) { PXAD::showInterstritial(); }
 
 void FT_FailedScene::replayButtonClick(engine::Object*) {
     engine::AudioEngine::shared().playEffect("main_button.wav");
-    if (const FT_SceneFactory round = FT_StationRegistry::station(kStation).scene) {
-        engine::Director* director = engine::Director::getInstance();
-        director->pushScene(round());
-        // Nothing below this screen is ever returned to: the failed round, and the map and
-        // earlier failures under it, would otherwise pile up with every replay. This screen
-        // stays until the next one (or a new map) drops it.
-        director->dropSuspendedScenes();
-        return;
-    }
-    // Until the station has its scene, replay stays here.
-    static bool reported = false;
-    if (!reported) {
-        reported = true;
-        engine::log("FT_FailedScene: the dumbbell round is not built yet; replay stays here");
-    }
+    const FT_SceneFactory round = FT_StationRegistry::station(kStation).scene;
+    if (!round) return;
+    engine::Director* director = engine::Director::getInstance();
+    director->pushScene(round());
+    // Nothing below this screen is ever returned to: the failed round, and the map and
+    // earlier failures under it, would otherwise pile up with every replay. This screen
+    // stays until the next one (or a new map) drops it.
+    director->dropSuspendedScenes();
 }
 
 void FT_FailedScene::exitButtonClick(engine::Object*) {

@@ -37,14 +37,8 @@ std::string stationImage(int station, int look) {
 }
 
 FT_ImageLabelSprite* digitLabel(const char* imagePrefix, int value) {
-    FT_ImageLabelSprite* label = FT_ImageLabelSprite::node();
-    for (int d = 0; d <= 9; ++d) {
-        const std::string key = std::to_string(d);
-        const std::string image = imagePrefix + key + ".png";
-        label->mapTextWithImageName(key.c_str(), image.c_str());
-    }
-    label->setTextWithSpace(std::to_string(value).c_str(), 0.0f, FT_ImageLabelSpriteFileTypeFile,
-                            FT_ImageLabelSpriteTextAlignmentLeft);
+    FT_ImageLabelSprite* label = FT_ImageLabelSprite::digitLabel(imagePrefix);
+    label->setNumber(value, FT_ImageLabelSpriteTextAlignmentLeft);
     return label;
 }
 

@@ -1,10 +1,8 @@
 #include "flow/FT_Result.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
@@ -48,31 +46,15 @@ int stepsFor(int a, int b) {
     return steps < kMinSteps ? kMinSteps : steps;
 }
 
-void setNumber(FT_ImageLabelSprite* label, int value, FT_ImageLabelSpriteTextAlignment alignment) {
-    char text[16];
-    *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
-    label->setTextWithSpace(text, 0, FT_ImageLabelSpriteFileTypeFile, alignment);
-}
-
 /// A label of the score directory's digit set `prefix`, with "." and "s" when given.
 FT_ImageLabelSprite* digitLabel(const char* prefix, const char* dot = nullptr,
                                 const char* seconds = nullptr) {
-    FT_ImageLabelSprite* label = FT_ImageLabelSprite::node();
-    char key[2] = {0, 0};
-    char name[32];
-    for (int d = 0; d <= 9; ++d) {
-        key[0] = static_cast<char>('0' + d);
-        std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
-        label->mapTextWithImageName(key, FitnessUtil::getJiFenPath(name));
-    }
-    if (dot) label->mapTextWithImageName(".", FitnessUtil::getJiFenPath(dot));
-    if (seconds) label->mapTextWithImageName("s", FitnessUtil::getJiFenPath(seconds));
-    return label;
+    return FT_ImageLabelSprite::digitLabel(prefix, &FitnessUtil::getJiFenPath, dot, seconds);
 }
 
 void showResult(FT_ImageLabelSprite* label, bool isScore, int value) {
     if (isScore) {
-        setNumber(label, value, FT_ImageLabelSpriteTextAlignmentCenter);
+        label->setNumber(value, FT_ImageLabelSpriteTextAlignmentCenter);
     } else {
         label->setTextWithSpace(FT_CommonBgLayer::timeText(value).data(), 0,
                                 FT_ImageLabelSpriteFileTypeFile,
@@ -200,7 +182,7 @@ void FT_Result::initResultLayer() {
     ui->addChild(m_levelBar);
     m_levelLabel = digitLabel("LvNum_");
     m_levelLabel->setPosition(W * 0.57f, H * 0.815f);
-    setNumber(m_levelLabel, levelNumber(m_levelIndex), FT_ImageLabelSpriteTextAlignmentLeft);
+    m_levelLabel->setNumber(levelNumber(m_levelIndex), FT_ImageLabelSpriteTextAlignmentLeft);
     ui->addChild(m_levelLabel);
 
     engine::Sprite* caloriePanel = jiFenSprite("caloriebar.png");
@@ -229,14 +211,14 @@ void FT_Result::initResultLayer() {
 
     m_calorieLabel = digitLabel("calorieNum_");
     m_calorieLabel->setPosition(cs.width * 0.48f, cs.height * 0.2f);
-    setNumber(m_calorieLabel, m_shownCalories, FT_ImageLabelSpriteTextAlignmentRight);
+    m_calorieLabel->setNumber(m_shownCalories, FT_ImageLabelSpriteTextAlignmentRight);
     caloriePanel->addChild(m_calorieLabel);
     engine::Sprite* slash = jiFenSprite("caloriegang.png");
     slash->setPosition(cs.width * 0.5f, cs.height * 0.35f);
     caloriePanel->addChild(slash);
     m_goalLabel = digitLabel("calorieNum_");
     m_goalLabel->setPosition(cs.width * 0.5f, cs.height * 0.2f);
-    setNumber(m_goalLabel, levelSize(m_levelIndex), FT_ImageLabelSpriteTextAlignmentLeft);
+    m_goalLabel->setNumber(levelSize(m_levelIndex), FT_ImageLabelSpriteTextAlignmentLeft);
     caloriePanel->addChild(m_goalLabel);
 
     const float starX[3] = {W * 0.25f, W * 0.5f, W * 0.75f};
@@ -300,7 +282,7 @@ void FT_Result::setShownPercent(int percent) {
 
 void FT_Result::setShownCalories(int calories) {
     m_shownCalories = calories;
-    setNumber(m_calorieLabel, calories, FT_ImageLabelSpriteTextAlignmentRight);
+    m_calorieLabel->setNumber(calories, FT_ImageLabelSpriteTextAlignmentRight);
 }
 
 void FT_Result::update(float) {
@@ -350,15 +332,15 @@ void FT_Result::startNextLevel() {
         icon->setScale(1.5f);
     }
     ++m_levelIndex;
-    setNumber(m_levelLabel, levelNumber(m_levelIndex), FT_ImageLabelSpriteTextAlignmentLeft);
+    m_levelLabel->setNumber(levelNumber(m_levelIndex), FT_ImageLabelSpriteTextAlignmentLeft);
     if (m_levelIndex >= ft::kMaxLevelIndex) {
         // The course is complete: there is no next bar to fill.
         m_steps = kMinSteps;
         m_overflowCalories = m_shownCalories;
         return;
     }
-    setNumber(m_calorieLabel, 0, FT_ImageLabelSpriteTextAlignmentRight);
-    setNumber(m_goalLabel, needLevelCalorie[m_levelIndex], FT_ImageLabelSpriteTextAlignmentLeft);
+    m_calorieLabel->setNumber(0, FT_ImageLabelSpriteTextAlignmentRight);
+    m_goalLabel->setNumber(needLevelCalorie[m_levelIndex], FT_ImageLabelSpriteTextAlignmentLeft);
     m_shownCalories = 0;
     m_shownPercent = 0;
     const std::int64_t percent =

@@ -6,32 +6,12 @@
 
 namespace {
 
-using enum FT_RoundClock;
-using enum FT_BestRule;
-using enum FT_StarMeasure;
-
-// Stations whose folder under games/ has no row of its own yet. A station that gets its
-// folder moves its row from here into the folder (its own block, so each move merges alone).
-const FT_StationDef kDataRows[] = {
-
-    {.id = FT_StationId::fromGameId(6),
-     .rules = {"FT_YogaScene", CountUp, 0, false, "GAME_YOGA_BESTSCORE", HigherOrEqual, 0.2f},
-     .resourceFolder = "Yoga",
-     .mapStem = "yujia",
-     .stars = {Seconds, false}},
-
-};
-
 [[noreturn]] void buildMistake(const char* what, int gameId) {
     engine::log("FT_StationRegistry: %s (game id %d)", what, gameId);
     std::abort();
 }
 
 }  // namespace
-
-FT_StationRegistry::FT_StationRegistry() {
-    for (const FT_StationDef& row : kDataRows) m_rows[row.id.index()] = &row;
-}
 
 FT_StationRegistry& FT_StationRegistry::shared() {
     static FT_StationRegistry registry = [] {
@@ -47,10 +27,8 @@ FT_StationRegistry& FT_StationRegistry::shared() {
 
 void FT_StationRegistry::install(const FT_StationDef& row) {
     const int i = row.id.index();
-    if (m_fromFolder[i]) buildMistake("two station folders fill in the same row", i + 1);
-    if (m_rows[i]) buildMistake("a station folder's row still has a data row", i + 1);
+    if (m_rows[i]) buildMistake("two station folders fill in the same row", i + 1);
     m_rows[i] = &row;
-    m_fromFolder[i] = true;
 }
 
 const FT_StationDef& FT_StationRegistry::station(FT_StationId id) {

@@ -12,6 +12,7 @@ pkgs=(
   openjdk-17-jdk-headless
   xvfb xdotool xauth
   valgrind
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

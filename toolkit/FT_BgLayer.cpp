@@ -5,27 +5,27 @@
 #include "toolkit/FitnessUtil.hpp"
 
 FT_BgLayer* FT_BgLayer::layerWithFile(const char* file) {
-    return layerWithTexture(engine::TextureCache::shared().addImage(file ? file : ""));
+    return layerWithTexture(textureOf(file));
 }
 
 FT_BgLayer* FT_BgLayer::layerWithTexture(engine::Texture* texture) {
-    auto* layer = new FT_BgLayer();
-    if (!layer->initWithTexture(texture)) {
-        layer->release();
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createWithTexture<FT_BgLayer>(texture);
 }
 
-bool FT_BgLayer::initWithFile(const char* file) {
-    return initWithTexture(engine::TextureCache::shared().addImage(file ? file : ""));
+engine::Texture* FT_BgLayer::textureOf(const char* file) {
+    return engine::TextureCache::shared().addImage(file ? file : "");
 }
+
+bool FT_BgLayer::initWithFile(const char* file) { return initWithTexture(textureOf(file)); }
 
 bool FT_BgLayer::initWithTexture(engine::Texture* texture) {
+    return initBackground(texture, FitnessUtil::shouldShowHighRetinaImages()
+                                       ? engine::Size(640, 960)
+                                       : engine::Size(320, 480));
+}
+
+bool FT_BgLayer::initBackground(engine::Texture* texture, engine::Size layout) {
     if (!engine::Layer::init()) return false;
-    const engine::Size layout =
-        FitnessUtil::shouldShowHighRetinaImages() ? engine::Size(640, 960) : engine::Size(320, 480);
     m_background = engine::Sprite::createWithTexture(texture);
     addChild(m_background, 0);
     const engine::Size win = engine::Director::getInstance()->getWinSize();

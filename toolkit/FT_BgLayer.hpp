@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/assets/Texture.hpp"
+#include "engine/core/Geometry.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Sprite.hpp"
 
 /// A full-screen background picture, centred and scaled to cover the whole canvas. The
 /// scale comes from the picture set's layout size (320 by 480, or 640 by 960 for the
-/// high-retina set), not from the picture itself.
+/// high-retina set), not from the picture itself. SHBgLayer is the same with the 320 by 480
+/// layout always.
 class FT_BgLayer : public engine::Layer {
 public:
     static FT_BgLayer* layerWithFile(const char* file);
@@ -18,6 +20,23 @@ public:
     virtual bool initWithTexture(engine::Texture* texture);
 
     [[nodiscard]] engine::Sprite* getBackgroundSprite() const { return m_background; }
+
+protected:
+    /// The picture, centred, at the fill scale of `layout`.
+    bool initBackground(engine::Texture* texture, engine::Size layout);
+
+    /// layerWithFile and layerWithTexture of a background layer class.
+    template <class BgLayer>
+    static BgLayer* createWithTexture(engine::Texture* texture) {
+        auto* layer = new BgLayer();
+        if (!layer->initWithTexture(texture)) {
+            layer->release();
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+    static engine::Texture* textureOf(const char* file);
 
 private:
     engine::Sprite* m_background = nullptr;  // child of this layer

@@ -1,5 +1,7 @@
 #include "toolkit/FT_ImageLabelSprite.hpp"
 
+#include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include "engine/assets/SpriteFrameCache.hpp"
@@ -7,6 +9,30 @@
 
 FT_ImageLabelSprite* FT_ImageLabelSprite::node() {
     return engine::createAutoreleased<FT_ImageLabelSprite>();
+}
+
+FT_ImageLabelSprite* FT_ImageLabelSprite::digitLabel(const char* prefix, PathOf pathOf,
+                                                     const char* dot, const char* seconds) {
+    FT_ImageLabelSprite* label = node();
+    const auto map = [&](const char* key, const char* name) {
+        label->mapTextWithImageName(key, pathOf ? pathOf(name) : name);
+    };
+    char key[2] = {0, 0};
+    char name[64];
+    for (int d = 0; d <= 9; ++d) {
+        key[0] = static_cast<char>('0' + d);
+        std::snprintf(name, sizeof name, "%s%d.png", prefix, d);
+        map(key, name);
+    }
+    if (dot) map(".", dot);
+    if (seconds) map("s", seconds);
+    return label;
+}
+
+void FT_ImageLabelSprite::setNumber(int value, FT_ImageLabelSpriteTextAlignment alignment) {
+    char text[16];
+    *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+    setTextWithSpace(text, 0, FT_ImageLabelSpriteFileTypeFile, alignment);
 }
 
 void FT_ImageLabelSprite::mapTextWithImageName(const char* text, const char* imageName) {

@@ -26,6 +26,14 @@ enum FT_ImageLabelSpriteTextAlignment : int {
 class FT_ImageLabelSprite : public engine::Node {
 public:
     static FT_ImageLabelSprite* node();
+    /// Resolves a picture name to its path (FitnessUtil::getJiFenPath and the like).
+    using PathOf = const char* (*)(const char* fileName);
+    /// A label of one digit set: "0".."9" drawn with `<prefix>0.png`..`<prefix>9.png`, and
+    /// "." and "s" with `dot` and `seconds` when given. `pathOf` resolves each name; null
+    /// takes the names as they are.
+    static FT_ImageLabelSprite* digitLabel(const char* prefix, PathOf pathOf = nullptr,
+                                           const char* dot = nullptr,
+                                           const char* seconds = nullptr);
 
     /// Draws `imageName` for the one-character key `text` from the next text on.
     void mapTextWithImageName(const char* text, const char* imageName);
@@ -38,6 +46,9 @@ public:
         setTextWithSpace(text, space, static_cast<FT_ImageLabelSpriteFileType>(type),
                          static_cast<FT_ImageLabelSpriteTextAlignment>(alignment));
     }
+
+    /// Shows `value` in decimal, the glyphs side by side.
+    void setNumber(int value, FT_ImageLabelSpriteTextAlignment alignment);
 
     /// The glyph sprites of the current text, in text order.
     [[nodiscard]] const std::vector<engine::Ref<engine::Sprite>>& glyphs() const {

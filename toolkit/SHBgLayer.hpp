@@ -1,23 +1,15 @@
 #pragma once
 
-#include "engine/assets/Texture.hpp"
-#include "engine/scene/Layer.hpp"
-#include "engine/scene/Sprite.hpp"
+#include "toolkit/FT_BgLayer.hpp"
 
 /// A full-screen background picture, centred and scaled to cover the whole canvas. The
 /// scale always comes from the 320 by 480 layout, not from the picture itself.
-class SHBgLayer : public engine::Layer {
+class SHBgLayer : public FT_BgLayer {
 public:
     static SHBgLayer* layerWithFile(const char* file);
     static SHBgLayer* layerWithTexture(engine::Texture* texture);
 
-    virtual bool initWithFile(const char* file);
     /// False only when the layer itself cannot be initialised; a null texture gives an
     /// empty background.
-    virtual bool initWithTexture(engine::Texture* texture);
-
-    [[nodiscard]] engine::Sprite* getBackgroundSprite() const { return m_background; }
-
-private:
-    engine::Sprite* m_background = nullptr;  // child of this layer
+    bool initWithTexture(engine::Texture* texture) override;
 };

@@ -10,6 +10,7 @@ namespace engine {
 class ProgressTimer : public Node {
 public:
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setPercentage(float percentage) { m_percentage = percentage; }

@@ -12,6 +12,7 @@ class TransitionScene : public Scene {
 public:
     enum class Kind { MoveInFromBottom, Fade };
 
+    using Scene::init;
     bool init(float duration, Scene* inScene, Kind kind);
 
     [[nodiscard]] Scene* getInScene() const { return m_in.get(); }

@@ -58,6 +58,7 @@ struct SharedState {
     std::mutex mutex;
     std::filesystem::path dir = "data";
     std::unique_ptr<KeyValueStore> store;
+    KeyValueStore::CommitListener commitListener = nullptr;
 };
 
 SharedState& sharedState() {
@@ -268,7 +269,28 @@ void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
     m_pending.insert_or_assign(key, value);
 }
 
+void KeyValueStore::setCommitListener(CommitListener listener) {
+    auto& s = sharedState();
+    std::lock_guard lock(s.mutex);
+    s.commitListener = listener;
+}
+
 bool KeyValueStore::flush() {
+    bool committed = false;
+    const bool ok = commitPending(committed);
+    if (committed) {
+        CommitListener listener = nullptr;
+        {
+            auto& s = sharedState();
+            std::lock_guard lock(s.mutex);
+            listener = s.commitListener;
+        }
+        if (listener) listener(m_file);
+    }
+    return ok;
+}
+
+bool KeyValueStore::commitPending(bool& committed) {
     std::lock_guard lock(m_mutex);
     if (m_pending.empty()) return true;
     if (!m_db) {
@@ -301,6 +323,7 @@ bool KeyValueStore::flush() {
     }
     for (auto& [key, value] : m_pending) m_values.insert_or_assign(key, value);
     m_pending.clear();
+    committed = true;
     return true;
 }
 

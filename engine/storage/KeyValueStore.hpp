@@ -28,6 +28,12 @@ public:
     static void setSharedDirectory(const std::filesystem::path& dir);
     [[nodiscard]] static std::filesystem::path sharedDirectory();
 
+    /// Told the file of every store after a flush committed writes, on the flushing thread
+    /// (a host whose files live in memory copies them to lasting storage then). Must not
+    /// call back into that store. Null (the default) for none.
+    using CommitListener = void (*)(const std::filesystem::path& file);
+    static void setCommitListener(CommitListener listener);
+
     /// Opens (creating it and its directory if needed) the store file. A file that cannot be
     /// opened, fails the integrity check or holds a foreign table under our name is moved
     /// aside to "<file>.corrupt-N" (never deleted), a warning is logged, and a fresh store
@@ -58,6 +64,7 @@ private:
     void open();
     OpenResult tryOpen(std::string& why);
     bool loadAll(std::string& why);
+    bool commitPending(bool& committed);
     bool moveAside();
     void close();
 

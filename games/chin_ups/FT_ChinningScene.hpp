@@ -10,7 +10,6 @@
 namespace engine {
 class Layer;
 class Scene;
-class Sprite;
 }  // namespace engine
 
 class KZTouchableSprite;

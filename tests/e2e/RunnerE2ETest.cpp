@@ -114,6 +114,14 @@ void expectPixel(Pixel got, Pixel want, const char* what) {
 
 constexpr int kStill = 1, kDraggable = 2, kButton = 3, kTurning = 4;
 
+/// Runs a shell script on a virtual X display. Two xvfb-run -a started at once can pick
+/// the same display and fail; the lock lets one window test at a time have the screen.
+std::string underXvfb(const std::string& script) {
+    return "flock /tmp/fitness-trail-xvfb.lock timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' "
+           "sh " +
+           script;
+}
+
 }  // namespace
 
 TEST_F(RunnerE2E, DumpDescribesWindowCanvasScenesAndTree) {
@@ -265,6 +273,25 @@ TEST_F(RunnerE2E, KeysAndTiltReachTheLayer) {
     EXPECT_EQ(d["store"]["DEMO_TILT_X"], 50);
 }
 
+// Held arrows tilt as the window's keys do: a sample every frame, ramping by 1/12 g per
+// frame while held and settling by 1/8 g when let go; a tilt command takes over again.
+TEST_F(RunnerE2E, PressedArrowsTiltGraduallyUntilATiltCommand) {
+    const RunResult r =
+        run("3 press right\n"
+            "9 dump d1.json\n"  // frames 3 to 8: six steps
+            "9 press left\n"
+            "9 release right\n"
+            "13 dump d2.json\n"  // frames 9 to 12: settled to level
+            "16 dump d3.json\n"  // frames 13 to 15: three steps to the left
+            "16 tilt 0.2 0 -0.9\n"
+            "18 dump d4.json\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(dump("d1.json")["store"]["DEMO_TILT_X"], 50);
+    EXPECT_EQ(dump("d2.json")["store"]["DEMO_TILT_X"], 0);
+    EXPECT_EQ(dump("d3.json")["store"]["DEMO_TILT_X"], -25);
+    EXPECT_EQ(dump("d4.json")["store"]["DEMO_TILT_X"], 20);
+}
+
 TEST_F(RunnerE2E, ScreenshotHasTheSpritesPixels) {
     const RunResult r = run("2 screenshot s.png\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -387,7 +414,8 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
         0) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     }
-    std::ofstream(dir / "s.txt") << "200 dump d.json\n200 screenshot w.png\n201 quit\n";
+    std::ofstream(dir / "s.txt")
+        << "10 dump ready.json\n200 dump d.json\n200 screenshot w.png\n201 quit\n";
     // The button is at canvas (160, 266): window pixel (240, 401) at 480x800.
     // The X11, GL and D-Bus libraries a real window loads keep allocations for the life of the
     // process; in the sanitizer build their leaks are not ours to report.
@@ -397,14 +425,43 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
            "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           // A visible window may not take input yet: wait until its frame loop has run.
+           "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
            "xdotool mousemove --window \"$wid\" 240 401 click 1\n"
            "wait $pid\n";
-    const std::string cmd = "cd '" + dir.string() +
-                            "' && timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' sh click.sh";
+    const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("click.sh");
     const RunResult r = finish(std::system(cmd.c_str()));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const json d = dump("d.json");
     EXPECT_EQ(d["window"], json({{"width", 480}, {"height", 800}}));
     EXPECT_EQ(d["store"]["DEMO_TAPS"], 1);
     expectPixel(canvasPixel(dir / "w.png", 80, 400), {230, 30, 30}, "window screenshot");
+}
+
+TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
+        0) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    }
+    std::ofstream(dir / "s.txt") << "10 dump ready.json\n200 dump d.json\n201 quit\n";
+    // The draggable sprite is at canvas (160, 100): window pixel (240, 650) at 480x800. The
+    // mouse lets go at pixel (330, 530), canvas (220, 180).
+    std::ofstream(dir / "drag.sh")
+        << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+           "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
+           "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
+           "pid=$!\n"
+           "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           // A visible window may not take input yet: wait until its frame loop has run.
+           "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
+           "xdotool mousemove --window \"$wid\" 240 650 mousedown 1\n"
+           "sleep 0.05; xdotool mousemove --window \"$wid\" 280 610\n"
+           "sleep 0.05; xdotool mousemove --window \"$wid\" 330 530\n"
+           "sleep 0.05; xdotool mouseup 1\n"
+           "wait $pid\n";
+    const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("drag.sh");
+    const RunResult r = finish(std::system(cmd.c_str()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((*byTag(dump("d.json")["tree"], kDraggable))["position"],
+              json({{"x", 220.0}, {"y", 180.0}}));
 }

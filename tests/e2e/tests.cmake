@@ -24,6 +24,10 @@ gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # A whole round of rope skipping through the real game (owned by the rope-skipping tests).
 include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
+# A whole round of yoga, steered by arrow keys (owned by the yoga tests).
+include(${CMAKE_CURRENT_LIST_DIR}/yoga_round.cmake)
+# A whole round of the barbell through the real game (owned by the barbell tests).
+include(${CMAKE_CURRENT_LIST_DIR}/barbell_round.cmake)
 # A whole round of chin-ups, dragged (owned by the chin-up tests).
 include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
 # A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).

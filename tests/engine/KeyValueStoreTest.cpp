@@ -429,6 +429,38 @@ TEST_F(KeyValueStoreTest, FailedFlushKeepsWritesPendingForTheNextFlush) {
     EXPECT_EQ(reopened.snapshot(), (std::map<std::string, int>{{"A", 2}, {"B", 3}}));
 }
 
+std::vector<fs::path> g_committed;
+
+TEST_F(KeyValueStoreTest, CommitListenerHearsOnlyFlushesThatCommitted) {
+    g_committed.clear();
+    KeyValueStore::setCommitListener([](const fs::path& file) { g_committed.push_back(file); });
+    {
+        KeyValueStore s(m_path);
+        EXPECT_TRUE(s.flush());
+        EXPECT_TRUE(g_committed.empty()) << "nothing pending, nothing to copy";
+        s.setIntegerForKey("A", 1);
+        s.setIntegerForKey("B", 2);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(g_committed, std::vector<fs::path>{m_path});
+        // A commit that fails (another connection holds the lock) is not reported.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(m_path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        s.setIntegerForKey("A", 3);
+        EXPECT_FALSE(s.flush());
+        EXPECT_EQ(g_committed.size(), 1u);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        ASSERT_TRUE(s.flush());
+        EXPECT_EQ(g_committed.size(), 2u);
+    }
+    KeyValueStore::setCommitListener(nullptr);
+    KeyValueStore s(m_path);
+    s.setIntegerForKey("C", 4);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(g_committed.size(), 2u);
+}
+
 TEST_F(KeyValueStoreTest, SharedStoreOpensInTheGivenDirectoryAndReopensOnChange) {
     const fs::path before = KeyValueStore::sharedDirectory();
     KeyValueStore::setSharedDirectory(m_dir / "profile");

@@ -9,31 +9,10 @@
 #include "engine/scene/Node.hpp"
 #include "shell/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
+#include "tests/toolkit/LabelText.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 
 namespace test {
-
-/// The characters a label's glyph pictures stand for: "...Num_7.png" is 7, "...Dian.png" or
-/// "...dian.png" the point, "...S.png" the "s".
-inline std::string labelText(const FT_ImageLabelSprite* label) {
-    std::string text;
-    for (const auto& glyph : label->glyphs()) {
-        std::string name = glyph->resourceName();
-        name = name.substr(name.rfind('/') + 1);
-        const std::string stem = name.substr(0, name.size() - 4);
-        const char last = stem.empty() ? '?' : stem.back();
-        const bool point = stem.size() >= 4 && stem.compare(stem.size() - 3, 3, "ian") == 0;
-        if (last >= '0' && last <= '9')
-            text += last;
-        else if (point)
-            text += '.';
-        else if (last == 'S')
-            text += 's';
-        else
-            text += '?';
-    }
-    return text;
-}
 
 /// Labels below `root` whose first glyph picture's name contains `digitSet`, in drawing order.
 inline std::vector<FT_ImageLabelSprite*> labelsOf(engine::Node* root, const std::string& digitSet) {

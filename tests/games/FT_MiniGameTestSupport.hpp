@@ -11,30 +11,9 @@
 #include "engine/core/Director.hpp"
 #include "engine/scene/Node.hpp"
 #include "support/SceneHarness.hpp"
+#include "tests/toolkit/LabelText.hpp"
 
 namespace test {
-
-/// The text a digit label shows, read back from its glyph pictures ("blackNum_7.png" is
-/// '7', "...Dian.png" or "...dian.png" is '.', "...S.png" is 's'); '?' for anything else.
-inline std::string labelText(const engine::Node* label) {
-    std::string text;
-    for (const engine::Node* glyph : label->getChildren()) {
-        std::string name = glyph->resourceName();
-        name = name.substr(name.rfind('/') + 1);
-        const auto dot = name.rfind(".png");
-        if (dot != std::string::npos && dot >= 1 && name[dot - 1] >= '0' && name[dot - 1] <= '9' &&
-            dot >= 2 && name[dot - 2] == '_') {
-            text += name[dot - 1];
-        } else if (name.ends_with("ian.png")) {
-            text += '.';
-        } else if (name.ends_with("S.png")) {
-            text += 's';
-        } else {
-            text += '?';
-        }
-    }
-    return text;
-}
 
 /// Text of the first digit label below `root` whose glyphs come from pictures starting
 /// with `prefix` (e.g. "blackNum_" for the count-down timer, "scoreNum_" for the score).

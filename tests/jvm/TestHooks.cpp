@@ -10,7 +10,11 @@
 
 #include "engine/core/Director.hpp"
 #include "engine/core/FrameCounter.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/storage/KeyValueStore.hpp"
+#include "flow/FT_StationRegistry.hpp"
+#include "games/yoga/FT_YogaScene.hpp"
 #include "shell/GameSharedService.hpp"
 #include "shell/HostBridge.hpp"
 #include "shell/HostEntries.hpp"
@@ -33,6 +37,20 @@ int callEntry(const std::string& name, const std::string& arg) {
     };
     auto it = entries.find(name);
     return it == entries.end() ? -1 : it->second(arg);
+}
+
+template <class T>
+T* findNode(engine::Node* root) {
+    if (!root) return nullptr;
+    if (auto* found = dynamic_cast<T*>(root)) return found;
+    for (engine::Node* child : root->getChildren()) {
+        if (T* found = findNode<T>(child)) return found;
+    }
+    return nullptr;
+}
+
+FT_YogaScene* runningYoga() {
+    return findNode<FT_YogaScene>(engine::Director::getInstance()->getRunningScene());
 }
 
 jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& items) {
@@ -113,6 +131,38 @@ JNIEXPORT jfloatArray JNICALL HOOK(canvasSize)(JNIEnv* env, jclass) {
 JNIEXPORT jlong JNICALL HOOK(runningScene)(JNIEnv*, jclass) {
     return static_cast<jlong>(
         reinterpret_cast<std::uintptr_t>(engine::Director::getInstance()->getRunningScene()));
+}
+
+// Replaces the running scene with a station's round, as the reminder's next button does.
+JNIEXPORT jboolean JNICALL HOOK(startStation)(JNIEnv*, jclass, jint gameId) {
+    const FT_StationDef& row = FT_StationRegistry::station(FT_StationId::fromGameId(gameId));
+    if (!row.scene) return JNI_FALSE;
+    engine::Director::getInstance()->replaceScene(row.scene());
+    return JNI_TRUE;
+}
+
+// Every drift of the running yoga round, the current one included, becomes `drift`.
+JNIEXPORT jboolean JNICALL HOOK(fixYogaDrift)(JNIEnv*, jclass, jfloat drift) {
+    FT_YogaScene* yoga = runningYoga();
+    if (!yoga) return JNI_FALSE;
+    yoga->setDrift(drift);
+    yoga->setDriftSource([drift] { return drift; });
+    return JNI_TRUE;
+}
+
+// The running yoga round: {round state, lean in degrees, the man's rotation on screen,
+// round timer}, or empty when no yoga round runs.
+JNIEXPORT jfloatArray JNICALL HOOK(yogaRound)(JNIEnv* env, jclass) {
+    FT_YogaScene* yoga = runningYoga();
+    const jsize n = yoga ? 4 : 0;
+    jfloatArray out = env->NewFloatArray(n);
+    if (yoga) {
+        const jfloat values[4] = {static_cast<jfloat>(yoga->getRoundState()), yoga->getAngle(),
+                                  yoga->getMan()->getRotation(),
+                                  static_cast<jfloat>(yoga->getRoundTimer())};
+        env->SetFloatArrayRegion(out, 0, n, values);
+    }
+    return out;
 }
 
 JNIEXPORT jboolean JNICALL HOOK(isAnimating)(JNIEnv*, jclass) {

@@ -53,3 +53,7 @@ foreach(probe ${FT_LAYER_PROBES})
       PASS_REGULAR_EXPRESSION "${header}: No such file or directory")
   endif()
 endforeach()
+
+add_test(NAME layers.director_above_transitions
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -P ${CMAKE_CURRENT_LIST_DIR}/DirectorAboveTransitions.cmake)

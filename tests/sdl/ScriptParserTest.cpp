@@ -26,9 +26,13 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "11 screenshot out dir/shot one.png\n"
         "12 dump state.json\n"
         "   # indented comment\n"
-        "13 quit\n");
+        "13 quit\n"
+        "14 press left\n"
+        "14 press down\n"
+        "15 release right\n"
+        "15 release up\n");
     ASSERT_TRUE(r.ok()) << r.message("s");
-    ASSERT_EQ(r.commands.size(), 15u);
+    ASSERT_EQ(r.commands.size(), 19u);
     const auto& c = r.commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].frame, 0u);
@@ -58,6 +62,12 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(c[13].text, "state.json");
     EXPECT_EQ(c[14].kind, Kind::Quit);
     EXPECT_EQ(c[14].line, 18);
+    EXPECT_EQ(c[15].kind, Kind::Press);
+    EXPECT_EQ(c[15].index, 0);
+    EXPECT_EQ(c[16].index, 3);
+    EXPECT_EQ(c[17].kind, Kind::Release);
+    EXPECT_EQ(c[17].index, 1);
+    EXPECT_EQ(c[18].index, 2);
 }
 
 TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
@@ -80,6 +90,9 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         {"1 tilt 1 2\n", 1, "X Y Z"},
         {"1 key home\n", 1, "'home'"},
         {"1 key\n", 1, "back or menu"},
+        {"1 press\n", 1, "left, right, up or down"},
+        {"1 press space\n", 1, "'space'"},
+        {"1 release left right\n", 1, "too many"},
         {"1 quit now\n", 1, "too many"},
         {"1 tap-image\n", 1, "NAME"},
         {"1 tap-image a.png 0\n", 1, "from 1"},
@@ -119,6 +132,7 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
         {"1 screenshot shot\0.png\n"s, 1, "NUL"},
         {"1 dump \0\n"s, 1, "NUL"},
         {"1 tap-image a\0b.png\n"s, 1, "NUL"},
+        {last + " drag 1 2 3 4 5\n", 1, "beyond"},
     };
     for (const Case& c : cases) {
         const auto r = ScriptParser::parse(c.script);
@@ -131,8 +145,13 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
     const auto r = ScriptParser::parse(huge + " quit\n");
     EXPECT_FALSE(r.ok());
     EXPECT_LT(r.error.size(), 200u);
-    const auto word = ScriptParser::parse("1 " + std::string(1 << 20, 'x') + "\n");
-    EXPECT_LT(word.error.size(), 200u);
+    for (const std::string& line :
+         {"1 " + std::string(1 << 20, 'x'), "1 drag 1 2 3 4 " + std::string(1 << 20, '7'),
+          "1 drag 1 2 3 " + std::string(1 << 20, '7') + " 5"}) {
+        const auto word = ScriptParser::parse(line + "\n");
+        EXPECT_FALSE(word.ok());
+        EXPECT_LT(word.error.size(), 200u);
+    }
 }
 
 TEST(ScriptParser, FilesAndUnreadableFiles) {

@@ -154,31 +154,42 @@ TEST(SdlInput, TiltFromKeysStickAndRightDrag) {
     struct Case {
         const char* name;
         std::vector<SDL_Event> events;
+        int frames;  // samples delivered; the last one is checked
         float x, y;
     };
     const Case cases[] = {
-        {"flat", {}, 0.0f, 0.0f},
-        {"left", {key(true, SDLK_LEFT)}, -0.5f, 0.0f},
-        {"right and up", {key(true, SDLK_RIGHT), key(true, SDLK_UP)}, 0.5f, 0.5f},
-        {"left and right cancel", {key(true, SDLK_LEFT), key(true, SDLK_RIGHT)}, 0.0f, 0.0f},
-        {"key released", {key(true, SDLK_DOWN), key(false, SDLK_DOWN)}, 0.0f, 0.0f},
+        {"flat", {}, 1, 0.0f, 0.0f},
+        {"left, first frame", {key(true, SDLK_LEFT)}, 1, -1.0f / 12, 0.0f},
+        {"left, held to full", {key(true, SDLK_LEFT)}, 12, -1.0f, 0.0f},
+        {"right and up, half way", {key(true, SDLK_RIGHT), key(true, SDLK_UP)}, 6, 0.5f, 0.5f},
+        {"auto-repeat changes nothing",
+         {key(true, SDLK_RIGHT), key(true, SDLK_RIGHT, true), key(true, SDLK_RIGHT, true)},
+         3,
+         0.25f,
+         0.0f},
+        {"left and right cancel", {key(true, SDLK_LEFT), key(true, SDLK_RIGHT)}, 5, 0.0f, 0.0f},
+        {"key released", {key(true, SDLK_DOWN), key(false, SDLK_DOWN)}, 3, 0.0f, 0.0f},
         {"stick full right, up",
          {axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), axis(SDL_CONTROLLER_AXIS_LEFTY, -32767)},
+         1,
          1.0f,
          1.0f},
-        {"stick in dead zone", {axis(SDL_CONTROLLER_AXIS_LEFTX, 5000)}, 0.0f, 0.0f},
+        {"stick in dead zone", {axis(SDL_CONTROLLER_AXIS_LEFTX, 5000)}, 1, 0.0f, 0.0f},
         {"stick plus key clamps",
          {axis(SDL_CONTROLLER_AXIS_LEFTX, 32767), key(true, SDLK_RIGHT)},
+         12,
          1.0f,
          0.0f},
         // 75 px right = 50 canvas units = 0.5 g; 150 px up = 100 units = 1 g
         {"right drag",
          {mouseButton(true, SDL_BUTTON_RIGHT, 100, 400), mouseMotion(175, 250)},
+         1,
          0.5f,
          1.0f},
         {"right drag released",
          {mouseButton(true, SDL_BUTTON_RIGHT, 100, 400), mouseMotion(175, 250),
           mouseButton(false, SDL_BUTTON_RIGHT, 175, 250)},
+         1,
          0.0f,
          0.0f},
     };
@@ -186,16 +197,60 @@ TEST(SdlInput, TiltFromKeysStickAndRightDrag) {
         RecordingSink sink;
         SdlInput in(sink, mapping);
         for (const SDL_Event& e : c.events) in.handle(e, 480, 800);
-        const Tilt t = in.tilt();
-        EXPECT_NEAR(t.x, c.x, 1e-3f) << c.name;
-        EXPECT_NEAR(t.y, c.y, 1e-3f) << c.name;
-        EXPECT_NEAR(t.z, -std::sqrt(std::max(0.0f, 1.0f - c.x * c.x - c.y * c.y)), 1e-3f) << c.name;
         EXPECT_TRUE(sink.events.empty()) << c.name << ": tilt must not touch";
-        in.deliverTilt(0.5);
-        ASSERT_EQ(sink.events.size(), 1u) << c.name;
-        EXPECT_EQ(sink.events[0].t, t) << c.name;
-        EXPECT_EQ(sink.events[0].timestamp, 0.5) << c.name;
+        for (int f = 0; f < c.frames; ++f) in.deliverTilt(0.5 + f);
+        ASSERT_EQ(sink.events.size(), static_cast<std::size_t>(c.frames)) << c.name;
+        const Tilt t = in.tilt();
+        EXPECT_NEAR(t.x, c.x, 1e-5f) << c.name;
+        EXPECT_NEAR(t.y, c.y, 1e-5f) << c.name;
+        EXPECT_NEAR(t.z, -std::sqrt(std::max(0.0f, 1.0f - c.x * c.x - c.y * c.y)), 1e-3f) << c.name;
+        EXPECT_EQ(sink.events.back().t, t) << c.name;
+        EXPECT_EQ(sink.events.back().timestamp, 0.5 + c.frames - 1) << c.name;
     }
+}
+
+// Frame by frame: a held key ramps to full tilt in 12 frames, a let-go key settles in 8,
+// the other key first settles, then ramps; a short tap gives a short, gentle push.
+TEST(SdlInput, KeyTiltRampsWhileHeldAndSettlesWhenLetGo) {
+    RecordingSink sink;
+    SdlInput in(sink, mapping);
+    auto run = [&](int frames) {
+        std::vector<float> xs;
+        for (int f = 0; f < frames; ++f) {
+            in.deliverTilt(0);
+            xs.push_back(sink.events.back().t.x);
+        }
+        return xs;
+    };
+    auto expectSteps = [](const std::vector<float>& xs, float from, float by, const char* what) {
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_NEAR(xs[i], from + by * static_cast<float>(i + 1), 1e-5f) << what << " " << i;
+        }
+    };
+    in.handle(key(true, SDLK_RIGHT), 480, 800);
+    expectSteps(run(12), 0.0f, 1.0f / 12, "ramp");
+    EXPECT_EQ(run(30), std::vector<float>(30, 1.0f)) << "held at full";
+    in.handle(key(false, SDLK_RIGHT), 480, 800);
+    expectSteps(run(8), 1.0f, -1.0f / 8, "settle");
+    EXPECT_EQ(run(5), std::vector<float>(5, 0.0f)) << "level";
+
+    in.handle(key(true, SDLK_RIGHT), 480, 800);
+    run(12);
+    in.handle(key(true, SDLK_LEFT), 480, 800);
+    in.handle(key(false, SDLK_RIGHT), 480, 800);
+    expectSteps(run(8), 1.0f, -1.0f / 8, "reversing settles first");
+    expectSteps(run(12), 0.0f, -1.0f / 12, "then ramps to the other side");
+    in.handle(key(false, SDLK_LEFT), 480, 800);
+    run(8);
+
+    in.handle(key(true, SDLK_LEFT), 480, 800);
+    const std::vector<float> press = run(3);
+    in.handle(key(false, SDLK_LEFT), 480, 800);
+    const std::vector<float> after = run(3);
+    EXPECT_NEAR(press.back(), -0.25f, 1e-5f) << "a 3-frame tap reaches a quarter";
+    EXPECT_NEAR(after[0], -0.125f, 1e-5f);
+    EXPECT_EQ(after[1], 0.0f);
+    EXPECT_EQ(after[2], 0.0f);
 }
 
 TEST(SdlPlatform, LifecycleAndSurfaceEventsReachTheCallbacksOnce) {

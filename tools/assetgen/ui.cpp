@@ -559,8 +559,8 @@ static void registerUiCommon() {
     });
     add(U, "reminder6.png", 300, 360, [mini](cairo_t* cr, double w, double h) {
         reminderCard(cr, w, h, 6,
-                     {"Tilt your phone left and", "right to keep him balanced", "on one leg.",
-                      "Don't let him lean too far!"},
+                     {"Tilt your phone left and right", "to keep him up on one leg.",
+                      "On a computer: hold \u2190 or \u2192.", "Don't let him lean too far!"},
                      [mini](cairo_t* cr) {
                          // his face and standing shoe are separate sprites in the game: put
                          // them on at the same fractions of his picture
@@ -684,7 +684,8 @@ static void registerUiCommon() {
         t.outline = pal::white;
         t.outlineWidth = 3;
         t.maxWidth = w;
-        text(cr, "TIME'S UP!", w / 2, h / 2, t);
+        // Rounds end by the clock, by a fall or by the player's done: words that fit all.
+        text(cr, "ALL DONE!", w / 2, h / 2, t);
     });
     add(U, "newzi.png", 220, 26, [](cairo_t* cr, double w, double h) {
         TextStyle t;

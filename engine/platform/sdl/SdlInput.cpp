@@ -6,7 +6,6 @@
 namespace engine {
 
 namespace {
-constexpr float kKeyTilt = 0.5f;
 constexpr float kDragUnitsPerG = 100.0f;
 constexpr int kStickDeadZone = 8000;
 
@@ -104,23 +103,20 @@ bool SdlInput::handle(const SDL_Event& e, int windowW, int windowH) {
                     if (down && !e.key.repeat) m_sink.keyMenu();
                     return true;
                 case SDLK_LEFT:
-                    m_left = down;
-                    break;
+                    setArrow(Arrow::Left, down);
+                    return true;
                 case SDLK_RIGHT:
-                    m_right = down;
-                    break;
+                    setArrow(Arrow::Right, down);
+                    return true;
                 case SDLK_UP:
-                    m_up = down;
-                    break;
+                    setArrow(Arrow::Up, down);
+                    return true;
                 case SDLK_DOWN:
-                    m_down = down;
-                    break;
+                    setArrow(Arrow::Down, down);
+                    return true;
                 default:
                     return false;
             }
-            m_keyX = (m_right ? 1 : 0) - (m_left ? 1 : 0);
-            m_keyY = (m_up ? 1 : 0) - (m_down ? 1 : 0);
-            return true;
         }
         case SDL_CONTROLLERDEVICEADDED:
             openController(e.cdevice.which);
@@ -141,9 +137,28 @@ bool SdlInput::handle(const SDL_Event& e, int windowW, int windowH) {
     }
 }
 
+void SdlInput::setArrow(Arrow arrow, bool down) {
+    switch (arrow) {
+        case Arrow::Left:
+            m_left = down;
+            break;
+        case Arrow::Right:
+            m_right = down;
+            break;
+        case Arrow::Up:
+            m_up = down;
+            break;
+        case Arrow::Down:
+            m_down = down;
+            break;
+    }
+    m_keyX.setHeld((m_right ? 1 : 0) - (m_left ? 1 : 0));
+    m_keyY.setHeld((m_up ? 1 : 0) - (m_down ? 1 : 0));
+}
+
 Tilt SdlInput::tilt() const {
-    float x = kKeyTilt * static_cast<float>(m_keyX) + m_stickX;
-    float y = kKeyTilt * static_cast<float>(m_keyY) + m_stickY;
+    float x = m_keyX.value() + m_stickX;
+    float y = m_keyY.value() + m_stickY;
     if (m_rightDrag) {
         x += (m_rightNow.x - m_rightStart.x) / kDragUnitsPerG;
         y += (m_rightNow.y - m_rightStart.y) / kDragUnitsPerG;
@@ -155,6 +170,8 @@ Tilt SdlInput::tilt() const {
 }
 
 void SdlInput::deliverTilt(double timestamp) {
+    m_keyX.step();
+    m_keyY.step();
     const Tilt t = tilt();
     m_sink.acceleration(t.x, t.y, t.z, timestamp);
 }

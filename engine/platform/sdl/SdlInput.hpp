@@ -8,6 +8,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/platform/sdl/InputSink.hpp"
+#include "engine/platform/sdl/KeyTilt.hpp"
 
 namespace engine {
 
@@ -23,11 +24,14 @@ struct Tilt {
 /// - the left mouse button as touch id 0 (down, drag, up); SDL finger events as touches
 ///   with ids from 1 (mouse events SDL synthesises from fingers are ignored);
 /// - Escape and AC Back as the back key, F1 as the menu key;
-/// - tilt from the arrow keys (0.5 g each), a game controller's left stick (up to 1 g)
-///   and dragging with the right mouse button (1 g per 100 canvas units), summed and
-///   clamped; deliverTilt() sends it as one accelerometer sample per frame.
+/// - tilt from the arrow keys (ramping up to 1 g while held and settling back when let
+///   go, see KeyTilt), a game controller's left stick (up to 1 g) and dragging with the
+///   right mouse button (1 g per 100 canvas units), summed and clamped; deliverTilt()
+///   advances the keys' tilt by one frame and sends it all as one accelerometer sample.
 class SdlInput {
 public:
+    enum class Arrow { Left, Right, Up, Down };
+
     /// Window pixels (origin top-left) to canvas units.
     using PixelMapping = std::function<Vec2(float px, float py)>;
 
@@ -41,8 +45,12 @@ public:
     bool handle(const SDL_Event& event, int windowW, int windowH);
     /// The tilt all sources give now.
     [[nodiscard]] Tilt tilt() const;
-    /// Sends one accelerometer sample with the current tilt.
+    /// One frame of the keys' tilt, then one accelerometer sample with the whole tilt.
+    /// Called once per frame.
     void deliverTilt(double timestamp);
+    /// An arrow key pressed or let go: the window's keys and the script's press and
+    /// release commands both come here.
+    void setArrow(Arrow arrow, bool down);
     /// Ends a touch in progress (the window lost the mouse) with a cancel.
     void cancelTouches();
     [[nodiscard]] std::size_t openControllers() const { return m_controllers.size(); }
@@ -61,8 +69,8 @@ private:
     std::map<SDL_FingerID, int> m_fingers;
     int m_nextFingerId = 1;
     // tilt sources
-    int m_keyX = 0;  // -1, 0, 1 from the arrow keys
-    int m_keyY = 0;
+    KeyTilt m_keyX;
+    KeyTilt m_keyY;
     bool m_left = false, m_right = false, m_up = false, m_down = false;
     float m_stickX = 0.0f;
     float m_stickY = 0.0f;

@@ -25,16 +25,28 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
         // Touch screens: fingers arrive as finger events; their mouse copies are ignored.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        p->m_window =
-            SdlWindow::create(config.title, config.widthPx, config.heightPx, config.fullscreen);
+        p->m_window = SdlWindow::create(config.title, config.widthPx, config.heightPx,
+                                        config.fullscreen, config.highDpi);
         if (!p->m_window) return fail("cannot open the window");
         p->m_renderer = SdlRenderer::createForWindow(p->m_window->sdlWindow(), config.vsync);
         if (!p->m_renderer) return fail("cannot create the renderer");
     }
-    SdlRenderer* r = p->m_renderer.get();
+    SdlPlatform* self = p.get();
     p->m_input = std::make_unique<SdlInput>(
-        sink, [r](float px, float py) { return r->canvasFromPixels(px, py); });
+        sink, [self](float x, float y) { return self->canvasFromWindow(x, y); });
     return p;
+}
+
+Vec2 SdlPlatform::canvasFromWindow(float x, float y) const {
+    int w = 0;
+    int h = 0;
+    if (m_window) m_window->size(w, h);
+    // Output pixels outnumber window units on a high-density display.
+    if (w > 0 && h > 0) {
+        x *= static_cast<float>(m_renderer->outputWidth()) / static_cast<float>(w);
+        y *= static_cast<float>(m_renderer->outputHeight()) / static_cast<float>(h);
+    }
+    return m_renderer->canvasFromPixels(x, y);
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -92,10 +104,12 @@ void SdlPlatform::handleEvent(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     enterBackground();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     enterForeground();
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

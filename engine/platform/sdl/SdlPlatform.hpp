@@ -23,11 +23,14 @@ public:
         int heightPx = 800;
         bool fullscreen = false;
         bool vsync = true;
+        /// Draw at the display's pixel density (a browser page on a phone); the window
+        /// size stays in the desktop's units.
+        bool highDpi = false;
         std::string title = "Fitness Trail";
     };
     struct Callbacks {
-        std::function<void()> enteredBackground;   // focus lost or minimised
-        std::function<void()> enteringForeground;  // back from either
+        std::function<void()> enteredBackground;   // focus lost, minimised or hidden
+        std::function<void()> enteringForeground;  // back from any of them
         /// The window was resized or the renderer lost its targets or device; textures
         /// were already dropped and will be uploaded again.
         std::function<void()> surfaceRecreated;
@@ -61,6 +64,8 @@ public:
     /// What a lost and re-created surface does: drop textures, then the callback.
     void recreateSurface();
     [[nodiscard]] bool quitRequested() const { return m_quit; }
+    /// Window units (mouse and finger positions) to canvas units.
+    [[nodiscard]] Vec2 canvasFromWindow(float x, float y) const;
 
 private:
     SdlPlatform() = default;

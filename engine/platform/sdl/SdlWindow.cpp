@@ -5,9 +5,10 @@
 namespace engine {
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int widthPx, int heightPx,
-                                             bool fullscreen) {
+                                             bool fullscreen, bool highDpi) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      widthPx, heightPx, flags);
     if (!w) {

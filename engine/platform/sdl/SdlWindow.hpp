@@ -11,8 +11,9 @@ namespace engine {
 class SdlWindow {
 public:
     /// Null (logged) when the window cannot be created.
+    /// `highDpi`: drawn at the display's pixel density (see SdlPlatform::Config).
     static std::unique_ptr<SdlWindow> create(const std::string& title, int widthPx, int heightPx,
-                                             bool fullscreen);
+                                             bool fullscreen, bool highDpi = false);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -90,6 +90,6 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"sheet_missing", [](const fs::path& p) { fs::remove(p / "ts.plist"); }},
         Damage{"sheet_picture_not_a_png",
                [](const fs::path& p) { overwrite(p / "ts.png", "\x89PNG\r\n\x1a\n broken"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -184,6 +184,53 @@ INSTANTIATE_TEST_SUITE_P(Sides, FirstLift,
                          ::testing::Values(FirstLiftCase{Side::Left, "dongzuo3.png"},
                                            FirstLiftCase{Side::Right, "dongzuo2.png"}));
 
+// Counted from the frame the scene was built (its first frame run is frame 1): the hint
+// starts on the left button, is put there again at 0.2 s, then see-saws every 12 frames.
+TEST_F(DumbbellRound, TheTapHintSeeSawsBetweenTheLiftButtonsForTheLifeOfTheScene) {
+    const engine::Sprite* hint = game->getTapHint().sprite();
+    ASSERT_NE(hint, nullptr);
+    auto spotOf = [](const engine::Node* button) {
+        const engine::Size size = button->getContentSize();
+        return engine::Vec2{button->getPositionX() + 0.25f * size.width,
+                            button->getPositionY() - 0.3f * size.height};
+    };
+    const engine::Vec2 left = spotOf(item(Side::Left));
+    const engine::Vec2 right = spotOf(item(Side::Right));
+    ASSERT_NE(left, right);
+    EXPECT_EQ(hint->getParent(), game->getControlLayer());
+    EXPECT_EQ(hint->getZOrder(), 5);
+
+    std::vector<int> hops;
+    std::vector<engine::Vec2> spots{hint->getPosition()};
+    for (int frame = 2; frame <= 400; ++frame) {
+        const engine::Vec2 at = SceneHarness::centreOf(item(Side::Right));
+        if (frame == 300) {
+            ASSERT_TRUE(game->isPlaying());
+            h.down(at.x, at.y);
+        } else if (frame == 301) {
+            h.up(at.x, at.y);
+        } else {
+            h.step();
+        }
+        if (hint->getPosition() != spots.back()) {
+            spots.push_back(hint->getPosition());
+            hops.push_back(frame);
+        }
+    }
+    EXPECT_EQ(spots[0], left);
+    EXPECT_EQ(hops.at(0), 24) << "first to the right at 0.4 s";
+    ASSERT_GE(hops.size(), 25u);
+    for (std::size_t i = 0; i < hops.size(); ++i) {
+        EXPECT_EQ(spots[i + 1], i % 2 == 0 ? right : left) << "hop " << i;
+        if (i > 0) {
+            EXPECT_EQ(hops[i] - hops[i - 1], 12) << "hop " << i;
+        }
+    }
+    EXPECT_EQ(game->getLiftCount(), 1);
+    EXPECT_FALSE(hint->isVisible());
+    EXPECT_GT(hops.back(), 380) << "still moving, unseen, after the first lift";
+}
+
 TEST_F(DumbbellRound, TheCounterShowsTheFirstNineLiftsFadingAndIsClearFromTheTenth) {
     struct Shown {
         const char* image;

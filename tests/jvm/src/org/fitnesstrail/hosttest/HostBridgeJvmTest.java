@@ -66,6 +66,7 @@ public final class HostBridgeJvmTest {
         pictureSaved();
         backgroundAndForeground();
         recreatedSurface();
+        tiltReachesTheYogaRound();
     }
 
     // --- the cases --------------------------------------------------------------------
@@ -250,6 +251,62 @@ public final class HostBridgeJvmTest {
         check(TestHooks.runningScene() == scene, "a re-created surface keeps the scene");
         check(TestHooks.hostCallLog().length == logged && received().isEmpty(),
                 "a re-created surface calls no host method");
+    }
+
+    /**
+     * Samples from the host's sensor thread's side of the bridge, one before each frame, as
+     * GameRenderer delivers them: the yoga round adds the last one's x to the lean every
+     * frame of play, and nothing before.
+     */
+    private static void tiltReachesTheYogaRound() throws Exception {
+        check(TestHooks.startStation(6), "station 6 has a round to start");
+        GameRenderer.nativeRender();  // the replace takes effect at the end of the frame
+        check(TestHooks.fixYogaDrift(0f), "a yoga round runs");
+        float[] round = TestHooks.yogaRound();
+        double time = 0;
+        boolean upright = true;
+        for (int i = 0; i < 300 && round[0] == 0f; i++) {
+            upright &= round[1] == 0f && round[2] == 0f;
+            GameRenderer.nativeAccelerometer(0.8f, 0f, -0.6f, time += 1.0 / 60);
+            GameRenderer.nativeRender();
+            round = TestHooks.yogaRound();
+        }
+        check(upright, "tilt during the countdown leaves him upright");
+        check(round[0] == 1f && round[3] == 1f, "balancing after the countdown: "
+                + Arrays.toString(round));
+        check(Math.abs(round[1] - 0.8f) < 1e-4f,
+                "the first frame adds the last sample before the start: " + round[1]);
+
+        GameRenderer.nativeAccelerometer(0.25f, 0f, -0.97f, time += 1.0 / 60);
+        for (int i = 0; i < 4; i++) {
+            GameRenderer.nativeRender();
+        }
+        round = TestHooks.yogaRound();
+        check(Math.abs(round[1] - 1.8f) < 1e-4f && round[2] == round[1],
+                "one sample pushes every frame until the next: " + Arrays.toString(round));
+        GameRenderer.nativeAccelerometer(-0.45f, 0f, -0.9f, time += 1.0 / 60);
+        for (int i = 0; i < 4; i++) {
+            GameRenderer.nativeRender();
+        }
+        round = TestHooks.yogaRound();
+        check(Math.abs(round[1]) < 1e-4f, "tilted back upright: " + round[1]);
+
+        int frames = 0;
+        while (round[0] == 1f && frames < 100) {
+            GameRenderer.nativeAccelerometer(1f, 0f, 0f, time += 1.0 / 60);
+            GameRenderer.nativeRender();
+            frames++;
+            round = TestHooks.yogaRound();
+        }
+        check(round[0] == 2f && frames == 43, "a full tilt takes him over on the 43rd frame: "
+                + frames + " " + Arrays.toString(round));
+        for (int i = 0; i < 60; i++) {
+            GameRenderer.nativeRender();
+        }
+        round = TestHooks.yogaRound();
+        check(round[0] == 3f && round[2] == 90f,
+                "lying on his right side, the round over: " + Arrays.toString(round));
+        clearReceived();
     }
 
     // --- helpers ----------------------------------------------------------------------

@@ -33,4 +33,13 @@ final class TestHooks {
     static native long runningScene();
 
     static native boolean isAnimating();
+
+    /** Replaces the running scene with the round of a station (game id 1..8). */
+    static native boolean startStation(int gameId);
+
+    /** Sets every drift of the running yoga round, the current one included. */
+    static native boolean fixYogaDrift(float drift);
+
+    /** The running yoga round: round state, lean, the man's rotation, round timer. */
+    static native float[] yogaRound();
 }

@@ -1,0 +1,272 @@
+// The web version in headless Chromium, driven through the DevTools protocol as a player
+// would: the page loads, the title looks as on the desktop, a tap plays, a whole rope
+// round is played with touches to the result, the progress survives a reload, a device
+// tilt reaches the game, and Escape on the title asks before quitting. Screenshots and the
+// figures (load time, sizes, frame times of the round in the browser's own trace) go to
+// --out.
+//
+//   node browser_test.mjs --site DIR --chromium PATH --desktop PATH --resources DIR --out DIR
+import { execFileSync } from "node:child_process";
+import { createServer } from "node:http";
+import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { extname, join } from "node:path";
+import { gzipSync } from "node:zlib";
+import { Browser, sleep } from "./cdp.mjs";
+import { compareImages, decodePng } from "./png.mjs";
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
+for (const name of ["site", "chromium", "desktop", "resources", "out"]) {
+  if (!options[name]) throw new Error(`--${name} is required`);
+}
+mkdirSync(options.out, { recursive: true });
+const W = 480, H = 800;
+
+// --- the page, served from this process on a port of its own
+const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
+                ".wasm": "application/wasm", ".data": "application/octet-stream",
+                ".png": "image/png", ".otf": "font/otf" };
+const server = createServer((req, res) => {
+  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = join(options.site, path === "/" ? "index.html" : path);
+  if (!file.startsWith(options.site) || path.includes("..")) { res.writeHead(403).end(); return; }
+  try {
+    const body = readFileSync(file);
+    res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream",
+                         "Cache-Control": "no-store" });
+    res.end(body);
+  } catch {
+    res.writeHead(404).end();
+  }
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const url = `http://127.0.0.1:${server.address().port}/index.html`;
+
+const figures = {};
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+
+let browser;
+let page;
+async function shot(name) {
+  const png = await page.screenshot();
+  writeFileSync(join(options.out, name), png);
+  return png;
+}
+async function findImage(name, index = 1) {
+  return page.eval(`ftPage.findImage(${JSON.stringify(name)}, ${index})`);
+}
+async function waitForImage(name, timeoutMs = 30000) {
+  return page.waitFor(`ftPage.findImage(${JSON.stringify(name)}, 1)`, `${name} on screen`, timeoutMs);
+}
+async function tapImage(name) {
+  const p = await waitForImage(name);
+  await page.tap(p.x, p.y);
+  return p;
+}
+const g = 9.80665;
+/// The accelerometer's reading (m/s^2, the device's axes): the push holding it up.
+async function setGravityPush(x, y, z) {
+  await page.send("Emulation.setSensorOverrideReadings",
+                  { type: "accelerometer", reading: { xyz: { x, y, z } } });
+}
+async function loadPage(reload) {
+  const start = Date.now();
+  // The mark tells the new page from the one being left.
+  await page.eval("window.ftLeaving = true");
+  if (reload) await page.send("Page.reload", { ignoreCache: true });
+  else await page.send("Page.navigate", { url });
+  await page.waitFor("!window.ftLeaving && window.ftPage && ftPage.state !== 'loading'",
+                     "the game to start", 60000);
+  check(await page.eval("ftPage.state") === "running", "the game started on the page");
+  await page.waitFor("ftPage.frames() > 0", "the first frame");
+  return Date.now() - start;
+}
+
+try {
+  ({ browser, page } = await Browser.launch(options.chromium, { width: W, height: H }));
+  await page.send("Runtime.enable");
+  await page.send("Page.enable");
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  // A phone's motion sensors, lying flat until the tilt check; they must exist before the
+  // page asks for motion.
+  for (const type of ["accelerometer", "linear-acceleration", "gyroscope"]) {
+    await page.send("Emulation.setSensorOverrideEnabled", { enabled: true, type });
+    await page.send("Emulation.setSensorOverrideReadings",
+                    { type, reading: { xyz: { x: 0, y: 0, z: 0 } } });
+  }
+  await setGravityPush(0, 0, g);
+
+  // --- load
+  figures.loadMs = await loadPage(false);
+  figures.sizes = {};
+  for (const f of readdirSync(options.site)) {
+    const p = join(options.site, f);
+    if (!statSync(p).isFile()) continue;
+    const bytes = readFileSync(p);
+    figures.sizes[f] = { bytes: bytes.length, gzipped: gzipSync(bytes, { level: 9 }).length };
+  }
+
+  // --- the title as the desktop draws it at the same size
+  await page.waitFor("ftPage.frames() >= 30", "frame 30");
+  await shot("01_title.png");
+  const desktopDir = mkdtempSync(join(tmpdir(), "ft-desktop-"));
+  try {
+    writeFileSync(join(desktopDir, "title.script"), "30 screenshot title.png\n31 quit\n");
+    execFileSync(options.desktop, ["--headless", "--mute", "--size", `${W}x${H}`, "--resources",
+                                   options.resources, "--data-dir", join(desktopDir, "data"),
+                                   "--script", join(desktopDir, "title.script")],
+                 { cwd: desktopDir, stdio: "ignore" });
+    writeFileSync(join(options.out, "01_title_desktop.png"), readFileSync(join(desktopDir, "title.png")));
+    const d = compareImages(decodePng(readFileSync(join(options.out, "01_title.png"))),
+                            decodePng(readFileSync(join(desktopDir, "title.png"))));
+    figures.titleDifference = d;
+    // Filtering and the moving title pieces differ a little; a wrong or shifted layout
+    // differs a lot.
+    check(d.meanDifference < 8 && d.farShare < 0.05,
+          `the title matches the desktop's (mean difference ${d.meanDifference.toFixed(2)}, ` +
+          `far pixels ${(100 * d.farShare).toFixed(2)}%)`);
+  } finally {
+    rmSync(desktopDir, { recursive: true, force: true });
+  }
+
+  // --- the page follows the window: a tablet-shaped one shows the same game with bars
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: 768, height: 1024, deviceScaleFactor: 1, mobile: true });
+  await page.waitFor("document.getElementById('canvas').width === 768", "the canvas to resize");
+  await sleep(300);
+  await shot("01_title_768x1024.png");
+  const wide = await findImage("start1.png");
+  check(wide && Math.abs(wide.x - 384) < 2, "the resized page keeps the game centred");
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+  await page.waitFor(`document.getElementById('canvas').width === ${W}`, "the canvas to resize back");
+
+  // --- Escape on the title asks before quitting; "keep playing" goes back to the game
+  await page.key("Escape", "Escape", 27);
+  await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog");
+  await shot("02_exit_dialog.png");
+  const keep = await page.eval(
+    "(() => { const r = document.getElementById('exit-keep').getBoundingClientRect();" +
+    " return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
+  await page.tap(keep.x, keep.y);
+  await page.waitFor("document.getElementById('exit-dialog').hidden", "the dialog to close");
+  check(await page.eval("ftPage.state") === "running", "keep playing leaves the game running");
+
+  // --- a tap plays: the title's button opens the map, and the sound is running
+  await tapImage("start1.png");
+  await waitForImage("anniu2.png");
+  check(true, "a tap on the title's button opens the map");
+  check(await page.eval("Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'") === "running",
+        "the sound runs after the first tap");
+  await sleep(500);
+  await shot("03_map.png");
+
+  // --- a rope round, by touch, with the browser's trace recording the frames
+  await tapImage("anniu2.png");
+  await tapImage("next1.png");
+  await waitForImage("jump1.png");
+  const traceEvents = [];
+  const onTrace = (m) => {
+    if (m.method === "Tracing.dataCollected") traceEvents.push(...m.params.value);
+  };
+  browser.on(onTrace);
+  await browser.send("Tracing.start", {
+    categories: "devtools.timeline,disabled-by-default-devtools.timeline.frame",
+    transferMode: "ReportEvents",
+  });
+  const playStart = Date.now();
+  let jumps = 0;
+  let shotPlay = false;
+  // Jumping again as soon as possible keeps the man in the air over most passes.
+  while (!(await findImage("ok1.png"))) {
+    if (Date.now() - playStart > 90000) throw new Error("the round did not end");
+    const jump = await findImage("jump1.png");
+    if (jump) {
+      await page.tap(jump.x, jump.y);
+      ++jumps;
+    }
+    if (!shotPlay && Date.now() - playStart > 8000) {
+      shotPlay = true;
+      await shot("04_rope_play.png");
+    }
+    await sleep(150);
+  }
+  const done = new Promise((r) => browser.on((m) => { if (m.method === "Tracing.tracingComplete") r(); }));
+  await browser.send("Tracing.end");
+  await done;
+  const frames = traceEvents.filter((e) => e.name === "FireAnimationFrame" && e.ph === "X" && e.dur);
+  const ms = frames.map((e) => e.dur / 1000).sort((a, b) => a - b);
+  if (ms.length) {
+    figures.ropeRoundFrames = {
+      animationFrames: ms.length,
+      meanMs: ms.reduce((s, v) => s + v, 0) / ms.length,
+      p95Ms: ms[Math.floor(ms.length * 0.95)],
+      maxMs: ms[ms.length - 1],
+    };
+  }
+  check(jumps > 0, `the round was played by touch (${jumps} taps on the jump button)`);
+  await shot("05_game_over.png");
+  await tapImage("ok1.png");
+  await waitForImage("done1.png", 60000);
+  await sleep(3000);  // the result's counters fill
+  await shot("06_result.png");
+  await tapImage("done1.png");
+  await waitForImage("anniu2.png");
+  const best = await page.eval("ftPage.stored('GAME_ROPESKIP_BESTSCORE', -1)");
+  const calories = await page.eval("ftPage.stored('GAME_CALORIE', -1)");
+  check(best > 0 && calories > 0, `the round reached the result and was stored (best ${best}, calories ${calories})`);
+  await shot("07_map_after.png");
+
+  // --- the progress survives a reload
+  await page.waitFor("!ftPage.saving()", "the progress to reach the browser's storage");
+  figures.reloadMs = await loadPage(true);
+  check(await page.eval("ftPage.stored('GAME_ROPESKIP_BESTSCORE', -1)") === best &&
+        await page.eval("ftPage.stored('GAME_CALORIE', -1)") === calories,
+        "the progress survives a reload");
+
+  // --- a device tilt reaches the game as the accelerometer
+  // Tilted to the right by 30 degrees, face up: gravity's push is up and to the left.
+  await setGravityPush(-g * Math.sin(Math.PI / 6), 0, g * Math.cos(Math.PI / 6));
+  const tilt = await page.waitFor("(() => { const t = ftPage.tilt(); return t.x > 0.1 ? t : null; })()",
+                                  "the tilt to reach the game", 10000).catch(() => null);
+  check(tilt && Math.abs(tilt.x - 0.5) < 0.02 && Math.abs(tilt.y) < 0.02 && Math.abs(tilt.z + 0.866) < 0.02,
+        `a device tilt reaches the game (${tilt ? `${tilt.x.toFixed(3)}, ${tilt.y.toFixed(3)}, ${tilt.z.toFixed(3)}` : "none"})`);
+
+  // --- the browser's back gesture is the back key: the title asks, and "quit" ends the game
+  await page.eval("history.back()");
+  await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog after back");
+  const quit = await page.eval(
+    "(() => { const r = document.getElementById('exit-quit').getBoundingClientRect();" +
+    " return { x: r.x + r.width / 2, y: r.y + r.height / 2 }; })()");
+  await page.tap(quit.x, quit.y);
+  await page.waitFor("!document.getElementById('goodbye').hidden", "the goodbye card");
+  const framesAtQuit = await page.eval("ftPage.frames()");
+  await sleep(500);
+  check(await page.eval("ftPage.frames()") === framesAtQuit, "quit stops the game");
+  await shot("08_goodbye.png");
+} catch (e) {
+  failures.push(e.message);
+  console.log(`FAIL ${e.message}`);
+  if (page) {
+    await shot("failure.png").catch(() => {});
+    console.log("page console:\n" + page.console.slice(-40).join("\n"));
+  }
+} finally {
+  if (browser) await browser.close();
+  server.close();
+}
+
+writeFileSync(join(options.out, "figures.json"), JSON.stringify(figures, null, 2) + "\n");
+console.log("figures: " + JSON.stringify(figures));
+if (failures.length) {
+  console.log(`${failures.length} check(s) failed`);
+  process.exit(1);
+}

@@ -1,0 +1,6 @@
+#include "web/WebRunner.hpp"
+
+int main() {
+    WebRunner::main();
+    return 0;
+}
