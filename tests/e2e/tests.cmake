@@ -42,3 +42,5 @@ include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/damaged_pack.cmake)
 # The whole course, station after station, played by a bot that reads the dumps.
 include(${CMAKE_CURRENT_LIST_DIR}/whole_course.cmake)
+# Drawing only for screenshots changes no dump and no screenshot.
+include(${CMAKE_CURRENT_LIST_DIR}/fast_headless.cmake)
