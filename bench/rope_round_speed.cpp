@@ -68,10 +68,10 @@ fs::path scratch() {
 }
 
 std::vector<std::string> runnerArgs(const fs::path& dir, bool drawEveryFrame) {
-    std::vector<std::string> a = {"--headless",       "--mute",
-                                  "--resources",      FT_RESOURCES_DIR,
-                                  "--data-dir",       (dir / "data").string(),
-                                  "--script",         (dir / "rope.script").string()};
+    std::vector<std::string> a = {"--headless",  "--mute",
+                                  "--resources", FT_RESOURCES_DIR,
+                                  "--data-dir",  (dir / "data").string(),
+                                  "--script",    (dir / "rope.script").string()};
     if (drawEveryFrame) a.emplace_back("--draw-every-frame");
     return a;
 }
@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("a headless rope round from launch, %.1f s of game time, %d runs:\n",
-                kGameSeconds, runs);
+    std::printf("a headless rope round from launch, %.1f s of game time, %d runs:\n", kGameSeconds,
+                runs);
     report("in-process", fast);
     report("process", process);
     report("drawing", drawing);

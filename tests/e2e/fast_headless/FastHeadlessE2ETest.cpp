@@ -31,8 +31,9 @@ struct Way {
 std::set<std::string> run(const Way& way, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir / "shots");
-    std::string cmd = "cd '" + dir.string() + "' && '" FT_GAME_RUNNER
-                      "' --headless --mute --resources '" FT_RESOURCES_DIR "' --data-dir data " +
+    std::string cmd = "cd '" + dir.string() +
+                      "' && '" FT_GAME_RUNNER "' --headless --mute --resources '" FT_RESOURCES_DIR
+                      "' --data-dir data " +
                       way.options;
     cmd += way.streamed ? " --script - < '" FT_ROPE_SCRIPT "'" : " --script '" FT_ROPE_SCRIPT "'";
     cmd += " > out.txt 2> err.txt";
