@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "desktop/NodeInspector.hpp"
 #include "desktop/OptionParser.hpp"
+#include "desktop/ProgressFolder.hpp"
+#include "desktop/ResourceCheck.hpp"
 #include "desktop/ScriptParser.hpp"
 #include "desktop/StateDump.hpp"
 #include "engine/assets/FileUtils.hpp"
@@ -40,15 +43,6 @@ std::filesystem::path defaultResources() {
     return FT_RESOURCES_DIR;
 }
 
-std::filesystem::path defaultDataDir() {
-    if (char* pref = SDL_GetPrefPath("FitnessTrail", "FitnessTrail")) {
-        std::filesystem::path p(pref);
-        SDL_free(pref);
-        return p;
-    }
-    return std::filesystem::current_path();
-}
-
 int platformCode(EmulatedDevice d) {
     switch (d) {
         case EmulatedDevice::Android:
@@ -56,8 +50,6 @@ int platformCode(EmulatedDevice d) {
         case EmulatedDevice::IPhone:
         case EmulatedDevice::IPhoneRetina:
             return engine::kTargetIphone;
-        case EmulatedDevice::IPad:
-            return engine::kTargetIpad;
     }
     return engine::kTargetAndroid;
 }
@@ -103,11 +95,37 @@ DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> s
 
 DesktopRunner::~DesktopRunner() { tearDown(); }
 
+void DesktopRunner::tellInWindow(const std::string& message, bool error) {
+    if (m_options.headless) return;
+    // Works before and after the video subsystem starts; without a display it just fails.
+    SDL_ShowSimpleMessageBox(
+        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", message.c_str(),
+        m_platform && m_platform->window() ? m_platform->window()->sdlWindow() : nullptr);
+}
+
 bool DesktopRunner::setUp() {
     std::error_code ec;
     const auto resources = m_options.resources ? *m_options.resources : defaultResources();
+    if (auto problem = ResourceCheck::problem(resources, m_hooks.resourceMarker)) {
+        std::string message = *problem;
+        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+        message +=
+            "; the game cannot start without its pictures and sounds (--resources DIR "
+            "names the folder).";
+        std::fprintf(stderr, "fitness-trail: %s\n", message.c_str());
+        tellInWindow(message, true);
+        m_exitCode = kExitUsage;
+        return false;
+    }
     engine::FileUtils::shared().setResourceRoot(resources);
-    const auto dataDir = m_options.dataDir ? *m_options.dataDir : defaultDataDir();
+    std::filesystem::path dataDir;
+    if (m_options.dataDir) {
+        dataDir = *m_options.dataDir;
+    } else {
+        dataDir = ProgressFolder::defaultFolder();
+        const std::string moved = ProgressFolder::adoptOldStore(dataDir);
+        if (!moved.empty()) engine::log("%s", moved.c_str());
+    }
     std::filesystem::create_directories(dataDir, ec);
     engine::KeyValueStore::setSharedDirectory(dataDir);
     engine::setTargetPlatform(platformCode(m_options.device));
@@ -136,7 +154,13 @@ bool DesktopRunner::setUp() {
                                : engine::SdlAudioBackend::Device::Default));
     }
     engine::Director::getInstance()->setRenderer(&m_platform->renderer());
-    if (m_hooks.installHost) m_hooks.installHost(m_options.headless, [this] { m_quit = true; });
+    if (m_hooks.installHost) {
+        m_hooks.installHost(
+            m_options.headless, [this] { m_quit = true; },
+            [this] {
+                if (m_platform) m_platform->discardPendingInput();
+            });
+    }
     if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
     return true;
 }
@@ -353,14 +377,25 @@ bool DesktopRunner::runFrame(bool draw) {
     if (!draw) director->setRenderer(renderer);
     ++m_frame;
     if (m_hooks.frameDone && !m_hooks.frameDone(m_frame)) m_quit = true;
-    if (m_frame == 1) m_platform->startGameControllers();  // after the first frame is shown
+    if (m_frame == 1) {
+        // After the first frame is shown.
+        m_platform->startGameControllers();
+        if (!engine::KeyValueStore::shared().isPersistent()) {
+            const std::string message =
+                "Progress cannot be saved in " + engine::KeyValueStore::sharedDirectory().string() +
+                ", so it will not be kept after the game closes. (--data-dir DIR picks "
+                "another folder.)";
+            engine::log("%s", message.c_str());
+            tellInWindow(message, false);
+        }
+    }
     return !m_quit;
 }
 
 int DesktopRunner::run() {
     if (!setUp()) {
         tearDown();
-        return kExitFailure;
+        return m_exitCode != kExitOk ? m_exitCode : kExitFailure;
     }
     if (m_options.headless) {
         // Drawing is most of a frame's cost and no game logic reads it back.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 
 /// How the runner reaches whatever it runs: the game library in `fitness-trail`, a small
 /// test scene in the test build. Every hook but `start` may be empty.
@@ -17,8 +18,14 @@ struct GameHooks {
     /// --seed: seeds the game's random source before start.
     std::function<void(std::uint64_t seed)> seed;
     /// Fills the host-method table before start; `headless` runs answer dialogs
-    /// themselves. `requestQuit` ends the run cleanly after the current frame.
-    std::function<void(bool headless, std::function<void()> requestQuit)> installHost;
+    /// themselves. `requestQuit` ends the run cleanly after the current frame;
+    /// `dialogClosed` is called when a modal dialog of the host has closed.
+    std::function<void(bool headless, std::function<void()> requestQuit,
+                       std::function<void()> dialogClosed)>
+        installHost;
+    /// A file every resources folder of this game has; a folder without it is refused at
+    /// start. Empty: any folder with something in it will do.
+    std::string resourceMarker;
     /// The host-call log for the state dump (a JSON array).
     std::function<nlohmann::json()> hostLog;
     /// After every frame (drawn and presented), with the number of frames run; returning

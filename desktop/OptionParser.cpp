@@ -31,8 +31,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }
 
 bool parseDevice(const std::string& text, EmulatedDevice& out) {
-    for (EmulatedDevice d : {EmulatedDevice::Android, EmulatedDevice::IPhone,
-                             EmulatedDevice::IPhoneRetina, EmulatedDevice::IPad}) {
+    for (EmulatedDevice d :
+         {EmulatedDevice::Android, EmulatedDevice::IPhone, EmulatedDevice::IPhoneRetina}) {
         if (text == emulatedDeviceName(d)) {
             out = d;
             return true;
@@ -86,9 +86,18 @@ OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
                 return r;
             }
         } else if (name == "--device") {
-            if (!needValue("android, iphone, iphone-retina or ipad")) return r;
+            if (!needValue("android, iphone or iphone-retina")) return r;
+            if (value == "ipad") {
+                // The tablet codes double the game's offsets and pick pictures twice the
+                // size, but the canvas stays 320 units wide: every scene would come out
+                // twice too big. A tablet-sized window already gets the sharp pictures.
+                r.error =
+                    "--device ipad is not offered (the tablet layout does not fit the "
+                    "320-unit canvas); use --size 768x1024 for a tablet's screen";
+                return r;
+            }
             if (!parseDevice(value, o.device)) {
-                bad("expected android, iphone, iphone-retina or ipad");
+                bad("expected android, iphone or iphone-retina");
                 return r;
             }
         } else if (name == "--data-dir" || name == "--resources" || name == "--script") {
@@ -148,11 +157,17 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
   --help                 show this text
   --size WxH             window size in pixels (default 480x800); each side 1 to
                          16384, at most 7680x4320 pixels in all
-  --device NAME          emulated device: android, iphone, iphone-retina, ipad
-                         (default android)
-  --data-dir DIR         where the saved progress lives (default: the user's data
-                         directory)
-  --resources DIR        where the game's pictures and sounds are
+  --device NAME          the device codes the game runs with: android (default),
+                         iphone or iphone-retina; all three lay the game out alike
+                         on the 320-unit canvas (the tablet's codes do not fit it:
+                         for a tablet's screen use --size 768x1024)
+  --data-dir DIR         where the saved progress (store.sqlite) lives; default
+                         ~/.local/share/FitnessTrail ($XDG_DATA_HOME/FitnessTrail)
+                         on Linux, %APPDATA%\FitnessTrail on Windows,
+                         ~/Library/Application Support/FitnessTrail on macOS
+  --resources DIR        the game's pictures and sounds (a folder with its
+                         manifest.txt); default: resources/ beside the program,
+                         else the source tree's
   --headless             no window, as fast as possible: the game runs every frame
                          but draws only for a screenshot, and pictures are decoded
                          only when drawn
@@ -169,7 +184,12 @@ gamepad's left stick or dragging with the right mouse button = tilt, F11 = full
 screen. A held arrow key tilts further and further, up to a full tilt after 0.2 s;
 let go, it settles back to level: hold for a strong push, tap for a gentle one.
 
-Script commands (X Y in design units, origin bottom-left):
+Design units: the game is laid out on a canvas 320 units wide and as tall as the
+proportions of --size make it (533.3 for 480x800, 426.7 for 768x1024), origin at
+the bottom left. A window resized or made full screen later keeps that canvas,
+scaled to fit, with bars beside it.
+
+Script commands (X Y in design units):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
   press ARROW | release ARROW   (ARROW: left, right, up, down; held like the
                                  window's arrow keys, and they take over from tilt)

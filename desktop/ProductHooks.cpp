@@ -14,9 +14,11 @@ GameHooks productHooks() {
     h.seed = [](std::uint64_t seed) {
         FitnessUtil::seedRandom(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
     };
-    h.installHost = [](bool headless, std::function<void()> quit) {
-        DesktopHost::install(headless, std::move(quit));
+    h.installHost = [](bool headless, std::function<void()> quit,
+                       std::function<void()> dialogClosed) {
+        DesktopHost::install(headless, std::move(quit), std::move(dialogClosed));
     };
+    h.resourceMarker = "manifest.txt";
     h.hostLog = [] {
         nlohmann::json log = nlohmann::json::array();
         for (const HostCallRecord& r : HostBridge::callLog()) {

@@ -8,8 +8,6 @@ const char* emulatedDeviceName(EmulatedDevice device) {
             return "iphone";
         case EmulatedDevice::IPhoneRetina:
             return "iphone-retina";
-        case EmulatedDevice::IPad:
-            return "ipad";
     }
     return "android";
 }

@@ -6,8 +6,9 @@
 #include <string>
 
 /// The target-platform class a desktop run emulates (the game picks its picture folders
-/// and sizes by it).
-enum class EmulatedDevice : std::uint8_t { Android, IPhone, IPhoneRetina, IPad };
+/// and sizes by it). The tablet class is not among them: its layout doubles the game's
+/// offsets on a canvas that stays 320 units wide.
+enum class EmulatedDevice : std::uint8_t { Android, IPhone, IPhoneRetina };
 
 /// Everything the command line of `fitness-trail` can set.
 struct RunnerOptions {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +50,15 @@ std::string_view restAfter(std::string_view line, int skip) {
     std::size_t end = line.size();
     while (end > i && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
     return line.substr(i, end - i);
+}
+
+// A file name with something before ".png" (any case) in its last part.
+bool hasPngExtension(const std::string& path) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.size() <= 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return ext == ".png";
 }
 
 /// A word of the script as error messages show it: cut, so a line of a hundred megabytes
@@ -235,6 +246,11 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
             c.text = std::string(restAfter(line, 2));
             if (c.text.empty()) return fail(cmd + " takes a file path; arguments missing");
+            if (c.kind == Kind::Screenshot && !hasPngExtension(c.text)) {
+                // Written as PNG whatever the name says; a .jpg name would be a lie.
+                return fail("screenshot writes PNG pictures: the name must end in .png, not '" +
+                            shown(c.text) + "'");
+            }
         } else {
             return fail("unknown command '" + shown(cmd) + "'");
         }

@@ -45,6 +45,14 @@ if [ ! -s "$base" ]; then
     $SUDO rm -rf "$tmp"
 fi
 
+# One check at a time on a machine: a second one would take the first one's mounts for
+# leftovers and undo them under it. The lock is released when this script exits.
+exec 8>"$cache/lock"
+if ! flock -n 8; then
+    echo "fresh-machine: another check is running; waiting for it"
+    flock 8
+fi
+
 # A run killed before its clean-up left its mounts: undo them before they pile up.
 for stale in /var/tmp/ft-fresh.*; do
     [ -d "$stale" ] || continue

@@ -1,13 +1,14 @@
 #pragma once
 
-// Shared by the end-to-end rounds that the real runner plays from a script: a store laid
-// out as earlier stations would have left it, one headless run per screen size, and
-// reading the state dumps the script writes.
+// Shared by the end-to-end rounds that the real runner plays: a store laid out as earlier
+// stations would have left it, a headless run from a script, and reading the state dumps
+// it writes. The rounds are built by ft_round_e2e_test (tests/e2e/tests.cmake), which
+// defines FT_GAME_RUNNER and FT_RESOURCES_DIR for them.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,9 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/storage/KeyValueStore.hpp"
+
 namespace test::e2e {
 
 using nlohmann::json;
+
+/// Keys and values of a store as earlier rounds would have left it.
+using Progress = std::span<const std::pair<const char*, int>>;
 
 inline std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
 
@@ -44,6 +50,12 @@ inline std::vector<const json*> showing(const json& tree, const std::string& ima
     return out;
 }
 
+/// The first node showing `image`, depth first, or null.
+inline const json* firstShowing(const json& tree, const std::string& image) {
+    const auto found = showing(tree, image);
+    return found.empty() ? nullptr : found[0];
+}
+
 /// The visible nodes among showing().
 inline std::vector<const json*> visibleShowing(const json& tree, const std::string& image) {
     std::vector<const json*> out;
@@ -53,10 +65,38 @@ inline std::vector<const json*> visibleShowing(const json& tree, const std::stri
     return out;
 }
 
-inline bool hasClass(const json& tree, const std::string& cls) {
-    bool found = false;
-    walk(tree, [&](const json& n) { found |= n.value("class", "") == cls; });
+/// The one node showing `image`; a failure, and an empty object, when there is not
+/// exactly one.
+inline const json& only(const json& tree, const std::string& image) {
+    static const json none = json::object();
+    const auto found = showing(tree, image);
+    EXPECT_EQ(found.size(), 1u) << image;
+    return found.size() == 1 ? *found[0] : none;
+}
+
+/// The first node of a class, depth first, or null.
+inline const json* firstOf(const json& tree, const std::string& cls) {
+    const json* found = nullptr;
+    walk(tree, [&](const json& n) {
+        if (!found && n.value("class", "") == cls) found = &n;
+    });
     return found;
+}
+
+inline bool hasClass(const json& tree, const std::string& cls) {
+    return firstOf(tree, cls) != nullptr;
+}
+
+/// The map's station button whose picture is `image`, or null.
+inline const json* stationShowing(const json& tree, const std::string& image) {
+    const json* station = nullptr;
+    walk(tree, [&](const json& n) {
+        if (n.value("class", "") != "MenuItemImage") return;
+        for (const json& c : n["children"]) {
+            if (lastPart(c.value("image", "")) == image) station = &n;
+        }
+    });
+    return station;
 }
 
 /// Text of the digit labels below `node` whose glyphs are `prefix` + digit + ".png".
@@ -99,46 +139,61 @@ inline std::string topScene(const json& d) {
     return d["scenes"].empty() ? "" : d["scenes"].back().dump();
 }
 
-/// A fresh store file holding `progress`, in the layout the game's store reads.
-inline bool writeStore(const std::filesystem::path& file,
-                       std::span<const std::pair<const char*, int>> progress) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
+/// The frames on which a dump's audio log played the effect `file`, in order.
+inline std::vector<int> effectFrames(const json& d, const std::string& file) {
+    std::vector<int> frames;
+    for (const json& e : d["audio"]) {
+        if (e.value("call", "") == "playEffect" && e.value("file", "") == file) {
+            frames.push_back(e.value("frame", -1));
+        }
     }
-    bool ok = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* insert = nullptr;
-    ok = ok &&
-         sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : progress) {
-        if (!ok) break;
-        sqlite3_bind_text(insert, 1, key, -1, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 2, value);
-        ok = sqlite3_step(insert) == SQLITE_DONE;
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-    return ok;
+    return frames;
 }
 
-/// Plays `script` headless at `size` ("480x800") in `dir` (emptied first), on a store
-/// holding `progress`; the script's relative paths land in `dir`. Returns the runner's
-/// exit code, or -1 when it could not be run.
-inline int playScript(const std::filesystem::path& dir, const char* size, const char* runner,
-                      const char* resources, const char* script,
-                      std::span<const std::pair<const char*, int>> progress) {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir / "shots");
-    std::filesystem::create_directories(dir / "data");
-    if (!writeStore(dir / "data" / "store.sqlite", progress)) return -1;
-    const std::string cmd = "cd '" + dir.string() + "' && '" + runner +
-                            "' --headless --mute --size " + size + " --resources '" + resources +
-                            "' --data-dir data --script '" + script + "' >out.txt 2>err.txt";
+/// A fresh store file holding `progress`, written by the game's own store.
+inline bool writeStore(const std::filesystem::path& file, Progress progress) {
+    std::filesystem::remove(file);
+    engine::KeyValueStore store(file);
+    for (const auto& [key, value] : progress) store.setIntegerForKey(key, value);
+    return store.isPersistent() && store.flush();
+}
+
+/// How the real runner plays a round headless.
+struct ScriptRun {
+    /// The script file; the commands' relative paths are taken from the run's folder.
+    const char* script = nullptr;
+    /// "480x800" and the like; null for the runner's default screen.
+    const char* size = nullptr;
+    /// The store the round starts from; empty for a first start with no store at all.
+    Progress progress = {};
+    /// The random seed; null for the runner's default.
+    const char* seed = nullptr;
+    const char* resources = FT_RESOURCES_DIR;
+    const char* runner = FT_GAME_RUNNER;
+};
+
+/// Runs `run` in `dir` as it stands, its output in out.txt and err.txt there, its store in
+/// data/. Returns the runner's exit code, or -1 when it could not be run.
+inline int runScript(const std::filesystem::path& dir, const ScriptRun& run) {
+    std::string cmd = "cd '" + dir.string() + "' && '" + run.runner + "' --headless --mute";
+    if (run.seed) cmd += std::string(" --seed ") + run.seed;
+    if (run.size) cmd += std::string(" --size ") + run.size;
+    cmd += std::string(" --resources '") + run.resources + "' --data-dir data --script '" +
+           run.script + "' >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// Plays `run` in `dir`, emptied first, with an empty shots/ folder for its screenshots
+/// and a store holding its progress. Returns the runner's exit code, or -1 when it could
+/// not be run.
+inline int playScript(const std::filesystem::path& dir, const ScriptRun& run) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "shots");
+    if (!run.progress.empty() && !writeStore(dir / "data" / "store.sqlite", run.progress)) {
+        return -1;
+    }
+    return runScript(dir, run);
 }
 
 /// A dump the script wrote in `dir`, or an empty object (and a failure) when it is missing.

@@ -22,22 +22,58 @@ target_compile_definitions(e2e_tests PRIVATE
 add_dependencies(e2e_tests fitness-trail-demo)
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
-# A whole round of rope skipping through the real game (owned by the rope-skipping tests).
-include(${CMAKE_CURRENT_LIST_DIR}/rope_round.cmake)
+# One round's end-to-end test: the sources in tests/e2e/<round>/, built against the shared
+# helpers (tests/e2e/ScriptedRound.hpp), playing the real runner on the pack with
+# <round>/<round>.script when there is one. The runs land in the build tree under
+# tests/<round>/, screenshots included, for people to look at. One ctest entry e2e_<round>,
+# so the round is played once and every check reads the same runs; DISCOVER lists each case
+# instead, for tests that play their own runs.
+function(ft_round_e2e_test round)
+  cmake_parse_arguments(ARG "DISCOVER" "" "" ${ARGN})
+  set(dir ${FT_E2E_DIR}/${round})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(name ${round}_e2e_tests)
+  add_executable(${name} ${srcs})
+  # The game library only so the starting store is written by the game's own store.
+  target_link_libraries(${name} PRIVATE ft_engine ft_root_tests nlohmann_json::nlohmann_json
+    GTest::gtest GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${FT_WARNINGS})
+  target_compile_definitions(${name} PRIVATE
+    FT_GAME_RUNNER="$<TARGET_FILE:fitness-trail>"
+    FT_RESOURCES_DIR="${FT_RESOURCES_DIR}"
+    FT_ROUND_RUN_DIR="${CMAKE_CURRENT_BINARY_DIR}/${round}")
+  if(EXISTS ${dir}/${round}.script)
+    target_compile_definitions(${name} PRIVATE FT_ROUND_SCRIPT="${dir}/${round}.script")
+  endif()
+  add_dependencies(${name} fitness-trail)
+  if(ARG_DISCOVER)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  else()
+    add_test(NAME e2e_${round} COMMAND ${name})
+    set_tests_properties(e2e_${round} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# A whole round of rope skipping from the title back to the map (owned by the rope-skipping
+# tests).
+ft_round_e2e_test(rope_round)
 # A whole round of yoga, steered by arrow keys (owned by the yoga tests).
 include(${CMAKE_CURRENT_LIST_DIR}/yoga_round.cmake)
-# A whole round of the barbell through the real game (owned by the barbell tests).
-include(${CMAKE_CURRENT_LIST_DIR}/barbell_round.cmake)
+# A whole round of the barbell from the map back to the map, with --seed 5, on a phone and a
+# tablet-shaped screen (owned by the barbell tests).
+ft_round_e2e_test(barbell_round)
 # A whole round of chin-ups, dragged (owned by the chin-up tests).
 include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
 # A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).
 include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
-# A whole round of the bike through the real game (owned by the bike tests).
-include(${CMAKE_CURRENT_LIST_DIR}/bike_round.cmake)
+# A whole round of the bike from the title with the bike station open back to the map, once
+# at each screen size (owned by the bike tests).
+ft_round_e2e_test(bike_round)
 # A whole round on the trampoline (owned by the trampoline tests).
 include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
-# The dumbbell station through a failed round and its replay (owned by the dumbbell tests).
-include(${CMAKE_CURRENT_LIST_DIR}/dumbbell_round.cmake)
+# The dumbbell station from the title through a failed round, its replay and a finished
+# round back to the map, once at each screen size (owned by the dumbbell tests).
+ft_round_e2e_test(dumbbell_round)
 # The rope round from a copy of the pack with a damaged picture.
 include(${CMAKE_CURRENT_LIST_DIR}/damaged_pack.cmake)
 # The whole course, station after station, played by a bot that reads the dumps.

@@ -31,7 +31,6 @@ TEST(OptionParser, DefaultsAndEveryOption) {
     EXPECT_EQ(OptionParser::parse({"--size", "7680x4320"}).options.widthPx, 7680);
     EXPECT_TRUE(OptionParser::parse({"--fullscreen"}).options.fullscreen);
     EXPECT_TRUE(OptionParser::parse({"--help"}).options.help);
-    EXPECT_EQ(OptionParser::parse({"--device", "ipad"}).options.device, EmulatedDevice::IPad);
     EXPECT_EQ(OptionParser::parse({"--device", "iphone"}).options.device, EmulatedDevice::IPhone);
     EXPECT_EQ(*OptionParser::parse({"--seed", "0"}).options.seed, 0u);
 }
@@ -53,6 +52,7 @@ TEST(OptionParser, BadOptionsNameTheOffender) {
         {{"--size", "16384x16384"}, "--size"},  // would not fit in memory
         {{"--size", "7681x4320"}, "--size"},
         {{"--device", "nokia"}, "--device"},
+        {{"--device", "ipad"}, "--size 768x1024"},  // lays the canvas out twice too big
         {{"--frames", "0"}, "--frames"},
         {{"--frames", "ten"}, "--frames"},
         {{"--frames", "-5"}, "--frames"},

@@ -328,3 +328,33 @@ TEST(SdlPlatform, BadSizeIsAnError) {
     EXPECT_FALSE(SdlPlatform::create(config, sink, &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(SdlPlatform, PressesMadeWhileAHostDialogWasUpAreDropped) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    RecordingSink sink;
+    SdlPlatform::Config config;
+    config.headless = true;
+    auto platform = SdlPlatform::create(config, sink, nullptr);
+    ASSERT_TRUE(platform);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    std::vector<SDL_Event> queued = {
+        mouseButton(true, SDL_BUTTON_LEFT, 100, 100),  // the click on the button behind it
+        key(true, SDLK_ESCAPE),
+        key(true, SDLK_LEFT),
+        finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f),
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED),
+        mouseButton(false, SDL_BUTTON_LEFT, 100, 100),
+        key(false, SDLK_RIGHT),  // let go of a key held before the dialog opened
+        mouseMotion(120, 130),
+    };
+    for (SDL_Event& e : queued) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+
+    platform->discardPendingInput();
+
+    std::vector<Uint32> left;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) left.push_back(e.type);
+    EXPECT_EQ(left, (std::vector<Uint32>{SDL_WINDOWEVENT, SDL_MOUSEBUTTONUP, SDL_KEYUP,
+                                         SDL_MOUSEMOTION}));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}

@@ -80,6 +80,33 @@ void SdlPlatform::enterForeground() {
     if (m_callbacks.enteringForeground) m_callbacks.enteringForeground();
 }
 
+namespace {
+
+int keepUnlessPress(void*, SDL_Event* e) {
+    switch (e->type) {
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONDOWN:
+            return 0;
+        default:
+            return 1;
+    }
+}
+
+}  // namespace
+
+void SdlPlatform::discardPendingInput() {
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    // The dialog ran its own loop; what the window got meanwhile is still with the system.
+    if (m_window) SDL_PumpEvents();
+    SDL_FilterEvents(&keepUnlessPress, nullptr);
+}
+
 void SdlPlatform::recreateSurface() {
     m_renderer->invalidateTextures();
     if (m_callbacks.surfaceRecreated) m_callbacks.surfaceRecreated();

@@ -61,6 +61,11 @@ public:
     /// Starts the game-controller subsystem. Its device scan can take a while, so the
     /// runner calls this after the first frame is on screen.
     void startGameControllers();
+    /// After a modal dialog of the host (the exit confirmation) closes: every press made
+    /// while it was up (key, button, finger, click) is dropped, so it cannot act on the
+    /// game behind the dialog. Releases and motion stay, so nothing is left held down;
+    /// window and device events stay too.
+    void discardPendingInput();
     /// What a lost and re-created surface does: drop textures, then the callback.
     void recreateSurface();
     [[nodiscard]] bool quitRequested() const { return m_quit; }

@@ -2,29 +2,24 @@
 // (barbell_round.script, with --seed 5), once on a 480x800 and once on a 768x1024 screen:
 // the map with the barbell station open, the reminder, nearly 14 seconds of taps against
 // his lean, the fall, the game-over panel, the result and the map again. The checks read
-// the state dumps the script writes; the screenshots stay in FT_BARBELL_RUN_DIR/<size>/shots
+// the state dumps the script writes; the screenshots stay in FT_ROUND_RUN_DIR/<size>/shots
 // for people to look at.
 //
 // The round's time follows from the seed's random draws (his drift steps and direction),
 // which the script's comment lists. If the game comes to draw random numbers elsewhere
 // before this round, the drift changes and so does the time: the first check says so.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/e2e/ScriptedRound.hpp"
+
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
@@ -39,96 +34,15 @@ constexpr int kTime = 826;
 constexpr int kFallFrame = 1127;
 const char* const kSizes[] = {"480x800", "768x1024"};
 
-std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
-
-void walk(const json& node, const std::function<void(const json&)>& f) {
-    f(node);
-    if (const auto c = node.find("children"); c != node.end()) {
-        for (const json& child : *c) walk(child, f);
-    }
-}
-
-std::vector<const json*> showing(const json& tree, const std::string& image) {
-    std::vector<const json*> out;
-    walk(tree, [&](const json& n) {
-        if (n.contains("image") && lastPart(n["image"].get<std::string>()) == image) {
-            out.push_back(&n);
-        }
-    });
-    return out;
-}
-
-const json& only(const json& tree, const std::string& image) {
-    static const json none = json::object();
-    const auto found = showing(tree, image);
-    EXPECT_EQ(found.size(), 1u) << image;
-    return found.size() == 1 ? *found[0] : none;
-}
-
-bool hasClass(const json& tree, const std::string& cls) {
-    bool found = false;
-    walk(tree, [&](const json& n) { found |= n.value("class", "") == cls; });
-    return found;
-}
-
-/// Text of the digit labels below `node` whose glyphs are `prefix` + digit + ".png".
-std::string digits(const json& node, const std::string& prefix) {
-    std::string text;
-    walk(node, [&](const json& n) {
-        if (!n.contains("image")) return;
-        const std::string name = lastPart(n["image"].get<std::string>());
-        if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
-            text += name[prefix.size()];
-    });
-    return text;
-}
-
-std::vector<int> effectFrames(const json& d, const std::string& file) {
-    std::vector<int> frames;
-    for (const json& e : d["audio"]) {
-        if (e["call"] == "playEffect" && e["file"] == file) frames.push_back(e["frame"]);
-    }
-    return frames;
-}
-
-std::string topScene(const json& d) { return d["scenes"].empty() ? "" : d["scenes"].back().dump(); }
-
-bool writeStore(const fs::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return false;
-    bool ok = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : kStoredProgress) {
-        sqlite3_stmt* st = nullptr;
-        ok = ok &&
-             sqlite3_prepare_v2(db, "INSERT INTO kv VALUES (?, ?)", -1, &st, nullptr) == SQLITE_OK;
-        if (st) {
-            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-            sqlite3_bind_int(st, 2, value);
-            ok = ok && sqlite3_step(st) == SQLITE_DONE;
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return ok;
-}
-
 class BarbellRound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         for (const char* size : kSizes) {
-            const fs::path dir = fs::path(FT_BARBELL_RUN_DIR) / size;
-            fs::remove_all(dir);
-            fs::create_directories(dir / "shots");
-            fs::create_directories(dir / "data");
-            if (!writeStore(dir / "data" / "store.sqlite")) continue;
-            const std::string cmd =
-                "cd '" + dir.string() +
-                "' && '" FT_GAME_RUNNER "' --headless --mute --seed 5 --size " + size +
-                " --resources '" FT_RESOURCES_DIR "' --data-dir data --script '" FT_BARBELL_SCRIPT
-                "' >out.txt 2>err.txt";
-            const int status = std::system(cmd.c_str());
-            exitCodes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            exitCodes.push_back(
+                playScript(fs::path(FT_ROUND_RUN_DIR) / size, {.script = FT_ROUND_SCRIPT,
+                                                               .size = size,
+                                                               .progress = kStoredProgress,
+                                                               .seed = "5"}));
         }
     }
 
@@ -136,11 +50,8 @@ protected:
     static void eachRun(const std::string& name, const std::function<void(const json&)>& check) {
         for (const char* size : kSizes) {
             SCOPED_TRACE(size);
-            const fs::path file = fs::path(FT_BARBELL_RUN_DIR) / size / name;
-            std::ifstream in(file);
-            const std::string text(std::istreambuf_iterator<char>(in), {});
-            ASSERT_FALSE(text.empty()) << file << " was not written";
-            check(json::parse(text));
+            const json d = readDump(fs::path(FT_ROUND_RUN_DIR) / size, name);
+            if (!d.empty()) check(d);
         }
     }
 
@@ -149,7 +60,7 @@ protected:
 
 TEST_F(BarbellRound, RunsToTheEndOfTheScriptOnBothScreens) {
     ASSERT_EQ(exitCodes.size(), 2u) << "a store could not be written";
-    for (int code : exitCodes) EXPECT_EQ(code, 0) << "see err.txt in " FT_BARBELL_RUN_DIR;
+    for (int code : exitCodes) EXPECT_EQ(code, 0) << "see err.txt in " FT_ROUND_RUN_DIR;
 }
 
 TEST_F(BarbellRound, TheRoundStartsFromTheBarbellReminderWithTheSeedsFirstDrift) {

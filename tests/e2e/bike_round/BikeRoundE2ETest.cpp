@@ -3,7 +3,7 @@
 // map, the reminder, 20 seconds of strokes on alternating pedals, the game-over panel, the
 // result and the map again. The same script runs on a phone and on a tablet screen; the
 // checks read the state dumps it writes, and its screenshots stay in
-// FT_BIKE_RUN_DIR/<size>/shots for people to look at.
+// FT_ROUND_RUN_DIR/<size>/shots for people to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,8 +34,9 @@ class BikeRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
         for (const char* size : kSizes) {
-            exitCodes().push_back(playScript(fs::path(FT_BIKE_RUN_DIR) / size, size, FT_GAME_RUNNER,
-                                             FT_RESOURCES_DIR, FT_BIKE_SCRIPT, kStoredProgress));
+            exitCodes().push_back(
+                playScript(fs::path(FT_ROUND_RUN_DIR) / size,
+                           {.script = FT_ROUND_SCRIPT, .size = size, .progress = kStoredProgress}));
         }
     }
     static std::vector<int>& exitCodes() {
@@ -43,7 +44,7 @@ protected:
         return codes;
     }
 
-    fs::path dir() const { return fs::path(FT_BIKE_RUN_DIR) / GetParam(); }
+    fs::path dir() const { return fs::path(FT_ROUND_RUN_DIR) / GetParam(); }
     json dump(const std::string& name) const { return readDump(dir(), name); }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,3 +94,26 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+
+// A folder that cannot be the pack stops the start with one line naming it, instead of a
+// missing-file line per picture over a black window.
+TEST(WrongPack, AMissingEmptyOrForeignFolderStopsTheStartWithOneLine) {
+    const fs::path dir = fs::path(FT_DAMAGED_RUN_DIR) / "wrong_pack";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "empty");
+    fs::create_directories(dir / "foreign");
+    std::ofstream(dir / "foreign" / "bg.png") << "x";
+    for (const char* folder : {"missing", "empty", "foreign"}) {
+        SCOPED_TRACE(folder);
+        const std::string cmd = "cd '" + dir.string() + "' && '" FT_GAME_RUNNER
+                                "' --headless --mute --frames 5 --data-dir data --resources " +
+                                folder + " >out.txt 2>err.txt";
+        const int status = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        std::ifstream in(dir / "err.txt");
+        const std::string err(std::istreambuf_iterator<char>(in), {});
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(std::string("resources folder ") + folder), std::string::npos) << err;
+    }
+}

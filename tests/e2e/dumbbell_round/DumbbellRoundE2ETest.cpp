@@ -3,7 +3,7 @@
 // reminder, a round failed by a 44th lift, the failed scene and its replay, a round of
 // exactly 43 lifts confirmed with done, the game-over panel, the result and the map again.
 // The same script runs on a phone and on a tablet screen; the checks read the state dumps
-// it writes, and its screenshots stay in FT_DUMBBELL_RUN_DIR/<size>/shots.
+// it writes, and its screenshots stay in FT_ROUND_RUN_DIR/<size>/shots.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,9 +46,9 @@ class DumbbellRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
         for (const char* size : kSizes) {
-            exitCodes().push_back(playScript(fs::path(FT_DUMBBELL_RUN_DIR) / size, size,
-                                             FT_GAME_RUNNER, FT_RESOURCES_DIR, FT_DUMBBELL_SCRIPT,
-                                             kStoredProgress));
+            exitCodes().push_back(
+                playScript(fs::path(FT_ROUND_RUN_DIR) / size,
+                           {.script = FT_ROUND_SCRIPT, .size = size, .progress = kStoredProgress}));
         }
     }
     static std::vector<int>& exitCodes() {
@@ -56,7 +56,7 @@ protected:
         return codes;
     }
 
-    fs::path dir() const { return fs::path(FT_DUMBBELL_RUN_DIR) / GetParam(); }
+    fs::path dir() const { return fs::path(FT_ROUND_RUN_DIR) / GetParam(); }
     json dump(const std::string& name) const { return readDump(dir(), name); }
 };
 

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "desktop/ProgressFolder.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class ProgressFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(old);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    const fs::path dir = fs::temp_directory_path() / "ft_progress_folder";
+    const fs::path old = dir / "FitnessTrail";
+};
+
+}  // namespace
+
+TEST_F(ProgressFolderTest, AStoreInTheOldPlaceIsMovedUpWithItsJournal) {
+    std::ofstream(old / "store.sqlite") << "old progress";
+    std::ofstream(old / "store.sqlite-journal") << "torn commit";
+    const std::string note = ProgressFolder::adoptOldStore(dir);
+    EXPECT_NE(note.find("moved"), std::string::npos) << note;
+    EXPECT_EQ(read(dir / "store.sqlite"), "old progress");
+    EXPECT_EQ(read(dir / "store.sqlite-journal"), "torn commit");
+    EXPECT_FALSE(fs::exists(old)) << "the emptied old folder is removed";
+    EXPECT_EQ(ProgressFolder::adoptOldStore(dir), "") << "once moved, nothing more to do";
+    EXPECT_EQ(read(dir / "store.sqlite"), "old progress");
+}
+
+TEST_F(ProgressFolderTest, AStoreInTheNewPlaceWinsAndNothingIsOverwritten) {
+    std::ofstream(old / "store.sqlite") << "old progress";
+    std::ofstream(dir / "store.sqlite") << "new progress";
+    const std::string note = ProgressFolder::adoptOldStore(dir);
+    EXPECT_NE(note.find("both"), std::string::npos) << note;
+    EXPECT_EQ(read(dir / "store.sqlite"), "new progress");
+    EXPECT_EQ(read(old / "store.sqlite"), "old progress");
+}
+
+TEST_F(ProgressFolderTest, NoOldStoreLeavesEverythingAsItIs) {
+    std::ofstream(old / "other.txt") << "x";
+    EXPECT_EQ(ProgressFolder::adoptOldStore(dir), "");
+    EXPECT_FALSE(fs::exists(dir / "store.sqlite"));
+    EXPECT_TRUE(fs::exists(old / "other.txt"));
+}
