@@ -280,7 +280,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             in.windowWidthPx = m_platform->renderer().outputWidth();
             in.windowHeightPx = m_platform->renderer().outputHeight();
             if (auto* w = m_platform->window()) w->size(in.windowWidthPx, in.windowHeightPx);
-            if (m_hooks.hostLog) in.host = m_hooks.hostLog();
+            if (m_hooks.hostLog) in.host = m_hooks.hostLog(c.logsSince);
             auto dump = StateDump::build(in);
             dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
             if (toStdout) {

@@ -26,8 +26,9 @@ struct GameHooks {
     /// A file every resources folder of this game has; a folder without it is refused at
     /// start. Empty: any folder with something in it will do.
     std::string resourceMarker;
-    /// The host-call log for the state dump (a JSON array).
-    std::function<nlohmann::json()> hostLog;
+    /// The host-call log for the state dump (a JSON array): the entries made from script
+    /// frame `logsSince` on.
+    std::function<nlohmann::json(std::uint64_t logsSince)> hostLog;
     /// After every frame (drawn and presented), with the number of frames run; returning
     /// false ends the run. Benchmarks time the first frame with it.
     std::function<bool(std::uint64_t framesRun)> frameDone;

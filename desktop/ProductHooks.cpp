@@ -19,9 +19,9 @@ GameHooks productHooks() {
         DesktopHost::install(headless, std::move(quit), std::move(dialogClosed));
     };
     h.resourceMarker = "manifest.txt";
-    h.hostLog = [] {
+    h.hostLog = [](std::uint64_t logsSince) {
         nlohmann::json log = nlohmann::json::array();
-        for (const HostCallRecord& r : HostBridge::callLog()) {
+        for (const HostCallRecord& r : HostBridge::callLogSince(logsSince)) {
             log.push_back({{"name", r.name},
                            {"signature", r.signature},
                            {"argument", r.argument},

@@ -322,10 +322,11 @@ bool CourseBot::playDumbbell() {
 }
 
 // Yoga: the man's rotation is his lean; every frame the drift and the phone's sideways
-// tilt add to it. The bot reads the lean every third frame, works out the drift from how
+// tilt add to it. The bot reads the lean every fifth frame, works out the drift from how
 // far it moved under the tilt it held, and holds the tilt that cancels the drift and
 // brings him back upright. After 21 seconds (20 earn every calorie) it tips him over.
 bool CourseBot::playYoga() {
+    constexpr double kEvery = 5;  // frames between looks: the drift moves him 5 degrees at most
     const std::uint64_t stopAt = m_f + 1260;
     std::optional<double> prevAngle;
     double prevTilt = 0;
@@ -333,14 +334,14 @@ bool CourseBot::playYoga() {
         const json* man = visibleImage(m_d["tree"], "ren1.png");
         if (!man) return fail("no yoga man");
         const double angle = man->value("rotation", 0.0);
-        const double drift = prevAngle ? (angle - *prevAngle) / 3.0 - prevTilt : 0.0;
+        const double drift = prevAngle ? (angle - *prevAngle) / kEvery - prevTilt : 0.0;
         const double tilt = std::clamp(-drift - 0.15 * angle, -1.5, 1.5);
         char buf[48];
         std::snprintf(buf, sizeof buf, "tilt %.4f 0 0", tilt);
         send(m_f, buf);
         prevAngle = angle;
         prevTilt = tilt;
-        if (!look(m_f + 3)) return false;
+        if (!look(m_f + static_cast<std::uint64_t>(kEvery))) return false;
     }
     send(m_f, "tilt 1.5 0 0");
     if (!waitForGameOver(20)) return false;
@@ -394,7 +395,7 @@ bool CourseBot::playBoxing() {
             if (!button) return fail("no punch button");
             tap(m_f, *button);
         }
-        if (!look(m_f + 5)) return false;
+        if (!look(m_f + 6)) return false;
     }
     return true;
 }
