@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,11 +78,27 @@ int baselineMode(const char* listFile) {
     std::ifstream in(listFile);
     std::string line;
     std::size_t bytes = 0;
+    std::optional<engine::DecodedImage> first;
     while (std::getline(in, line)) {
-        if (auto img = engine::ImageDecoder::decodePng(line)) bytes += img->rgba.size();
+        if (auto img = engine::ImageDecoder::decodePng(line)) {
+            bytes += img->rgba.size();
+            if (!first) first = std::move(img);
+        }
     }
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    // One picture uploaded and drawn scaled: the first textured draw costs what it costs.
+    if (first) {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           first->width, first->height);
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, first->rgba.data(), first->width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            const SDL_FRect dst{0, 0, static_cast<float>(first->width) * 1.5f,
+                                static_cast<float>(first->height) * 1.5f};
+            SDL_RenderCopyF(r, t, nullptr, &dst);
+        }
+    }
     SDL_RenderPresent(r);
     const double ms = msSinceStart();
     std::printf("%.3f\n", ms);

@@ -136,6 +136,7 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 800;
 constexpr float kCanvasH = 320.0f * kHeight / kWidth;
 constexpr float kScale = static_cast<float>(kWidth) / 320.0f;
+constexpr int kScaled = 72;  // the 48-texel test picture on the output
 
 engine::Texture* makeTexture(int w, int h) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
@@ -215,8 +216,12 @@ struct Bench {
                     {{v.x * kScale, (kCanvasH - v.y) * kScale}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
             }
             for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
-            rects.push_back({q[0].x * kScale, (kCanvasH - q[2].y) * kScale,
-                             (q[1].x - q[0].x) * kScale, (q[2].y - q[0].y) * kScale});
+            // whole-pixel edges, as the engine rounds them
+            const float left = std::round(q[0].x * kScale);
+            const float right = std::round(q[1].x * kScale);
+            const float top = std::round((kCanvasH - q[2].y) * kScale);
+            const float bottom = std::round((kCanvasH - q[0].y) * kScale);
+            rects.push_back({left, top, right - left, bottom - top});
         }
         sdl = renderer->sdlRenderer();
         bare = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 48, 48);
@@ -226,9 +231,23 @@ struct Bench {
         SDL_UpdateTexture(bare, nullptr, argb.data(), 48 * 4);
         SDL_SetTextureBlendMode(bare, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(bare, SDL_ScaleModeLinear);
+        // The same work as the engine's unrotated frame: the picture pre-scaled once to
+        // its size on the output, then blitted 1:1.
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 48, 48, 32, 48 * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to =
+            SDL_CreateRGBSurfaceWithFormat(0, kScaled, kScaled, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_SoftStretchLinear(from, nullptr, to, nullptr);
+        barePrescaled = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          kScaled, kScaled);
+        SDL_UpdateTexture(barePrescaled, nullptr, to->pixels, to->pitch);
+        SDL_SetTextureBlendMode(barePrescaled, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(from);
+        SDL_FreeSurface(to);
     }
     ~Bench() {
         SDL_DestroyTexture(bare);
+        SDL_DestroyTexture(barePrescaled);
         engine::Director::reset();
         engine::Director::getInstance()->setRenderer(nullptr);
         texture->release();
@@ -249,8 +268,8 @@ struct Bench {
     }
     void bareCopyFrame() {
         clear();
-        const SDL_Rect src{0, 0, 48, 48};
-        for (const SDL_FRect& r : rects) SDL_RenderCopyF(sdl, bare, &src, &r);
+        const SDL_Rect src{0, 0, kScaled, kScaled};
+        for (const SDL_FRect& r : rects) SDL_RenderCopyF(sdl, barePrescaled, &src, &r);
         SDL_RenderFlush(sdl);
     }
 
@@ -258,6 +277,7 @@ struct Bench {
     SDL_Renderer* sdl = nullptr;
     engine::Texture* texture = nullptr;
     SDL_Texture* bare = nullptr;
+    SDL_Texture* barePrescaled = nullptr;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_FRect> rects;

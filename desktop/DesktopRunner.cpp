@@ -373,6 +373,7 @@ bool DesktopRunner::runFrame(bool draw) {
     }
     engine::Renderer* renderer = director->renderer();
     if (!draw) director->setRenderer(nullptr);
+    if (m_hooks.frameBegin) m_hooks.frameBegin(m_frame);
     director->mainLoop();
     if (!draw) director->setRenderer(renderer);
     ++m_frame;

@@ -29,6 +29,9 @@ struct GameHooks {
     /// The host-call log for the state dump (a JSON array): the entries made from script
     /// frame `logsSince` on.
     std::function<nlohmann::json(std::uint64_t logsSince)> hostLog;
+    /// Just before the engine runs a frame (its input queued, its script commands done),
+    /// with the number of frames run so far. Benchmarks start their frame clock here.
+    std::function<void(std::uint64_t framesRun)> frameBegin;
     /// After every frame (drawn and presented), with the number of frames run; returning
     /// false ends the run. Benchmarks time the first frame with it.
     std::function<bool(std::uint64_t framesRun)> frameDone;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/assets/SpriteFrame.hpp"
 #include "engine/assets/Texture.hpp"
@@ -47,7 +48,9 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     [[nodiscard]] std::string resourceName() const override { return m_resourceName; }
-    void setResourceName(std::string name) { m_resourceName = std::move(name); }
+    /// Copied into the name's existing storage: a label re-pointing its glyphs every frame
+    /// allocates nothing.
+    void setResourceName(std::string_view name) { m_resourceName.assign(name); }
 
 protected:
     /// Submits the part of this sprite's texture between texture coordinates (u0, v0) top-left

@@ -196,6 +196,18 @@ inline int playScript(const std::filesystem::path& dir, const ScriptRun& run) {
     return runScript(dir, run);
 }
 
+/// Plays `run` once at each of `sizes`, in `root`/<size>, as playScript(); the exit codes in
+/// the order of `sizes`.
+inline std::vector<int> playAtSizes(const std::filesystem::path& root,
+                                    std::span<const char* const> sizes, ScriptRun run) {
+    std::vector<int> codes;
+    for (const char* size : sizes) {
+        run.size = size;
+        codes.push_back(playScript(root / size, run));
+    }
+    return codes;
+}
+
 /// A dump the script wrote in `dir`, or an empty object (and a failure) when it is missing.
 inline json readDump(const std::filesystem::path& dir, const std::string& name) {
     std::ifstream in(dir / name);

@@ -57,26 +57,42 @@ endfunction()
 # A whole round of rope skipping from the title back to the map (owned by the rope-skipping
 # tests).
 ft_round_e2e_test(rope_round)
-# A whole round of yoga, steered by arrow keys (owned by the yoga tests).
-include(${CMAKE_CURRENT_LIST_DIR}/yoga_round.cmake)
+# A whole round of yoga steered by held arrow keys, with --seed 7, from the title back to the
+# map at a phone and a tablet size (owned by the yoga tests).
+ft_round_e2e_test(yoga_round)
 # A whole round of the barbell from the map back to the map, with --seed 5, on a phone and a
 # tablet-shaped screen (owned by the barbell tests).
 ft_round_e2e_test(barbell_round)
-# A whole round of chin-ups, dragged (owned by the chin-up tests).
-include(${CMAKE_CURRENT_LIST_DIR}/chin_round.cmake)
-# A whole round of boxing, played by a bot that reads the dumps (owned by the boxing tests).
-include(${CMAKE_CURRENT_LIST_DIR}/boxing_round.cmake)
+# A whole round of chin-ups played with drags, from the title back to the map, on a phone and
+# on a tablet-sized screen (owned by the chin-up tests).
+ft_round_e2e_test(chin_round)
+# A whole round of boxing from the map back to the map, played by a bot that reads each state
+# dump to see where the sandbag is and punches there (owned by the boxing tests).
+ft_round_e2e_test(boxing_round)
 # A whole round of the bike from the title with the bike station open back to the map, once
 # at each screen size (owned by the bike tests).
 ft_round_e2e_test(bike_round)
-# A whole round on the trampoline (owned by the trampoline tests).
-include(${CMAKE_CURRENT_LIST_DIR}/trampoline_round.cmake)
+# A whole round on the trampoline, with --seed 7, from the title back to the map, on a phone
+# and a tablet screen (owned by the trampoline tests).
+ft_round_e2e_test(trampoline_round)
 # The dumbbell station from the title through a failed round, its replay and a finished
 # round back to the map, once at each screen size (owned by the dumbbell tests).
 ft_round_e2e_test(dumbbell_round)
-# The rope round from a copy of the pack with a damaged picture.
-include(${CMAKE_CURRENT_LIST_DIR}/damaged_pack.cmake)
+# The rope round from a copy of the pack with a damaged picture, and a start from a folder
+# that is no pack.
+ft_round_e2e_test(damaged_pack DISCOVER)
+
+# The desktop's arrow keys against the yoga station's largest drift: the desktop input and
+# one station's scene in one test, so it sits with the runs that cross the layers.
+add_executable(keyboard_balance_tests ${FT_E2E_DIR}/keyboard_balance/KeyboardBalanceTest.cpp)
+target_link_libraries(keyboard_balance_tests PRIVATE fitnesstrail ft_sdl ft_root_station_yoga
+  ft_test_support GTest::gtest GTest::gtest_main)
+target_compile_options(keyboard_balance_tests PRIVATE ${FT_WARNINGS})
+gtest_discover_tests(keyboard_balance_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 # The whole course, station after station, played by a bot that reads the dumps.
-include(${CMAKE_CURRENT_LIST_DIR}/whole_course.cmake)
-# Drawing only for screenshots changes no dump and no screenshot.
-include(${CMAKE_CURRENT_LIST_DIR}/fast_headless.cmake)
+ft_round_e2e_test(whole_course)
+set_tests_properties(e2e_whole_course PROPERTIES TIMEOUT 900)
+# Drawing only for screenshots changes no dump and no screenshot (the rope round's script).
+ft_round_e2e_test(fast_headless)
+target_compile_definitions(fast_headless_e2e_tests PRIVATE
+  FT_ROPE_SCRIPT="${FT_E2E_DIR}/rope_round/rope_round.script")

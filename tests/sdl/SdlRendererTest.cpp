@@ -382,20 +382,21 @@ TEST(SdlRendererScreenshot, PngHoldsTheFrameAndIsTheSameBytesEveryTime) {
 
 TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
     // 16x16 texels shown 24x24 pixels at scale 1.5: SDL would stretch (and allocate) on
-    // every blit, so the second blit at that size makes a pre-scaled copy.
+    // every blit, so a picture that keeps its size is blitted from a pre-scaled copy.
     Texture* t = makeSolid(16, 16, {255, 0, 0, 255});
+    const int node = 0;  // the quads' source: one node throughout
     auto frameWith = [&](float size, SDL_Color tint = {255, 255, 255, 255}) {
         renderer->beginFrame(canvas);
-        renderer->drawQuad(t, rectQuad(20, 20, size, size, tint), BlendMode::Alpha, nullptr);
+        renderer->drawQuad(t, rectQuad(20, 20, size, size, tint), BlendMode::Alpha, &node);
         renderer->endFrame();
         return renderer->lastFrameStats();
     };
-    EXPECT_EQ(frameWith(16).scaledCopies, 0);
+    EXPECT_EQ(frameWith(16).copiesMade, 1) << "a picture new on the screen gets its copy at once";
     EXPECT_EQ(frameWith(16).scaledCopies, 1);
     // translucent blits get their own copy, so SDL's blitter never switches modes
-    EXPECT_EQ(frameWith(16, {255, 255, 255, 128}).scaledCopies, 0);
-    EXPECT_EQ(frameWith(16, {255, 255, 255, 128}).scaledCopies, 1);
+    EXPECT_EQ(frameWith(16, {255, 255, 255, 128}).copiesMade, 1);
     EXPECT_EQ(renderer->scaledCopies(), 2u);
+    EXPECT_EQ(renderer->scaledCopyBytes(), 2u * 24 * 24 * 4);
     auto at = [&](float x, float y) {
         auto s = frame();
         Vec2 p = renderer->pixelsFromCanvas({x, y});
@@ -409,16 +410,82 @@ TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
     t->replacePixels(16, 16, green);
     frameWith(16);
     expectNear(at(28, 28), {0, 255, 0}, 0, "reloaded pixels");
-    frameWith(16);
-    expectNear(at(28, 28), {0, 255, 0}, 0, "reloaded pixels from a new copy");
 
-    // a size that changes every frame never gets a copy
-    for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(frameWith(20.0f + static_cast<float>(i) * 2).scaledCopies, 0);
+    // a size that changes every frame is stretched through the scratch, never copied,
+    // and shows the same pixels
+    for (int i = 0; i < 5; ++i) {
+        const SdlFrameStats st = frameWith(20.0f + static_cast<float>(i) * 2);
+        EXPECT_EQ(st.copiesMade, 0);
+        EXPECT_EQ(st.stretched, 1);
+        expectNear(at(30, 30), {0, 255, 0}, 0, "stretched");
+    }
+    // once it holds still for a few frames it gets a copy after all
+    int made = 0;
+    for (int i = 0; i < 4; ++i) made += frameWith(33).copiesMade;
+    EXPECT_EQ(made, 1);
     // unused copies go after a while
-    for (int i = 0; i < 200; ++i) frameWith(10.0f + static_cast<float>(i));
+    for (int i = 0; i < 200; ++i) frameWith(10.0f + static_cast<float>(i % 2));
     EXPECT_EQ(renderer->scaledCopies(), 0u);
     t->release();
+}
+
+TEST_F(SdlRendererTest, CopiesStayWithinTheirBudgetDroppingTheLeastRecentlyUsed) {
+    // Full-screen pictures at ever new sizes, each new to the screen (a new node), so each
+    // gets a copy: the budget holds and the oldest copies make room.
+    Texture* t = makeSolid(64, 64, {0, 0, 255, 255});
+    std::vector<int> nodes(200);
+    std::size_t most = 0;
+    for (int i = 0; i < 200; ++i) {
+        renderer->beginFrame(canvas);
+        renderer->drawQuad(t, rectQuad(0, 0, 300.0f - static_cast<float>(i), 500), BlendMode::Alpha,
+                           &nodes[static_cast<std::size_t>(i)]);
+        renderer->endFrame();
+        most = std::max(most, renderer->scaledCopyBytes());
+        ASSERT_LE(renderer->scaledCopyBytes(), renderer->scaledCopyBudget());
+    }
+    EXPECT_GT(most, renderer->scaledCopyBudget() / 2) << "the budget was put to the test";
+    auto s = frame();
+    expectNear(pixelAt(s.get(), 100, 400), {0, 0, 255}, 0, "the newest picture still shows");
+    t->release();
+}
+
+TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
+    // After the first frames, frames of pictures scaled at a held size, at a size changing
+    // every frame, tinted, translucent, additive, overhanging the output and cut to the
+    // canvas by bars make no SDL allocation at all.
+    for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto renderer = SdlRenderer::createOffscreen(w, h);
+        ASSERT_TRUE(renderer);
+        const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
+        Texture* bg = makeTexture(320, 480, {10, 200, 30, 255}, {200, 10, 30, 255});
+        Texture* sprite = makeTexture(40, 30, {255, 255, 0, 200}, {0, 255, 255, 255});
+        const int nodes[6] = {};
+        auto draw = [&](int frameNo) {
+            renderer->beginFrame(canvas);
+            // 1.11 times the canvas height, centred: overhangs both sides
+            renderer->drawQuad(bg, rectQuad(-17.8f, -26.7f, 355.6f, 533.3f + 53.3f),
+                               BlendMode::Alpha, &nodes[0]);
+            renderer->drawQuad(sprite, rectQuad(30, 40, 61, 45), BlendMode::Alpha, &nodes[1]);
+            renderer->drawQuad(sprite, rectQuad(100, 40, 61, 45, {255, 128, 128, 255}),
+                               BlendMode::Alpha, &nodes[2]);
+            renderer->drawQuad(sprite, rectQuad(170, 40, 61, 45, {255, 255, 255, 100}),
+                               BlendMode::Additive, &nodes[3]);
+            const float grow = 20.0f + static_cast<float>(frameNo % 50);
+            renderer->drawQuad(sprite, rectQuad(60, 200, grow * 1.3f, grow, {255, 255, 255, 180}),
+                               BlendMode::Alpha, &nodes[4]);
+            renderer->drawQuad(bg, rectQuad(-40, 300, 400, 50 + grow), BlendMode::Alpha, &nodes[5]);
+            renderer->endFrame();
+        };
+        for (int i = 0; i < 5; ++i) draw(i);
+        const int before = SDL_GetNumAllocations();
+        for (int i = 5; i < 65; ++i) draw(i);
+        EXPECT_EQ(SDL_GetNumAllocations(), before);
+        EXPECT_GT(renderer->lastFrameStats().stretched, 0);
+        EXPECT_GT(renderer->lastFrameStats().scaledCopies, 0);
+        bg->release();
+        sprite->release();
+    }
 }
 
 TEST(SdlRendererSeams, PicturesMeetingEdgeToEdgeLeaveNoPixelUncovered) {

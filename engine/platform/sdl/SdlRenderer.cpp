@@ -17,6 +17,9 @@ struct SdlRenderer::Upload {
     SdlRenderer* owner = nullptr;
     int width = 0;
     int height = 0;
+    // The pixels in the output's format, what copies and the scratch are stretched from
+    // (software renderer only).
+    SdlSurfacePtr argb;
     // SDL state last set on the texture, so unchanged state costs no call
     SDL_Color mod{255, 255, 255, 255};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -49,6 +52,20 @@ int wholePixel(float uv, int size) {
     const float r = std::round(p);
     if (std::fabs(p - r) > 1e-3f || r < 0.0f || r > static_cast<float>(size)) return -1;
     return static_cast<int>(r);
+}
+
+constexpr std::size_t kLastDrawSlots = 1024;
+// A flip-book shows each picture for a frame or two; a copy per picture would cost more
+// than stretching it.
+constexpr int kHeldFramesForACopy = 3;
+constexpr std::uint64_t kKeepFrames = 120;
+
+/// Room for the copies of a few screens full of pictures (a transition shows two scenes,
+/// each of a few layers of full-screen art), and never less than 32 MB.
+std::size_t copyBudgetFor(int outW, int outH) {
+    const std::size_t screen = static_cast<std::size_t>(std::max(outW, 1)) *
+                               static_cast<std::size_t>(std::max(outH, 1)) * 4;
+    return std::max<std::size_t>(32u << 20, screen * 8);
 }
 
 }  // namespace
@@ -92,13 +109,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
     SDL_RendererInfo info{};
     m_software =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    m_scaled.reserve(512);
+    m_scaled.reserve(1024);
+    m_lastDraws.resize(kLastDrawSlots);
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     updateMapping(m_canvas);
+    // Made now, so the first frame that needs them does not pay for them.
+    if (m_software) ensureScratch(m_outW, m_outH);
 }
 
 SdlRenderer::~SdlRenderer() {
     releaseAllUploads();
+    if (m_scratchTexture) SDL_DestroyTexture(m_scratchTexture);
     SDL_DestroyRenderer(m_renderer);
 }
 
@@ -111,6 +132,7 @@ void SdlRenderer::updateMapping(Size canvas) {
     m_scale = std::min(sx, sy);
     m_offX = (static_cast<float>(m_outW) - canvas.width * m_scale) * 0.5f;
     m_offY = (static_cast<float>(m_outH) - canvas.height * m_scale) * 0.5f;
+    m_scaledBudget = copyBudgetFor(m_outW, m_outH);
     // Sub-pixel leftovers of the division are not bars.
     if (m_offX < 0.5f) m_offX = 0.0f;
     if (m_offY < 0.5f) m_offY = 0.0f;
@@ -132,6 +154,8 @@ void SdlRenderer::beginFrame(Size canvas) {
     m_vertices.clear();
     m_indices.clear();
     m_batchTexture = nullptr;
+    m_lastSource = nullptr;
+    m_sourceOrdinal = 0;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, 255);
@@ -187,10 +211,12 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
     }
     dropScaledCopies(up);  // made from the old pixels
     // ARGB8888 is the software renderer's native format, so blits need no conversion.
-    std::vector<std::uint8_t> argb(rgba.size());
+    SdlSurfacePtr argb(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!argb) return nullptr;
     SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb.data(), w * 4);
-    SDL_UpdateTexture(up->texture, nullptr, argb.data(), w * 4);
+                      argb->pixels, argb->pitch);
+    SDL_UpdateTexture(up->texture, nullptr, argb->pixels, argb->pitch);
+    up->argb = m_software ? std::move(argb) : nullptr;
     texture.backendGeneration = texture.generation();
     ++m_stats.uploads;
     return up;
@@ -233,69 +259,171 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
     return h;
 }
 
-std::size_t SdlRenderer::scaledCopies() const {
-    std::size_t n = 0;
-    for (const auto& [key, copy] : m_scaled) n += copy.texture != nullptr;
-    return n;
+std::size_t SdlRenderer::scaledCopies() const { return m_scaled.size(); }
+
+std::size_t SdlRenderer::scratchBytes() const {
+    return static_cast<std::size_t>(m_scratchW) * static_cast<std::size_t>(m_scratchH) * 4;
+}
+
+void SdlRenderer::dropScaledCopy(
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>::iterator it) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    m_scaledBytes -= it->second.bytes;
+    m_scaled.erase(it);
 }
 
 void SdlRenderer::dropScaledCopies(const Upload* up) {
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        if (up == nullptr || it->first.upload == up) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_scaled.erase(it);
-        } else {
-            ++it;
-        }
+        auto here = it++;
+        if (up == nullptr || here->first.upload == up) dropScaledCopy(here);
+    }
+    // A recycled upload address must not inherit another picture's history.
+    for (LastDraw& l : m_lastDraws) {
+        if (up == nullptr || l.upload == up) l = {};
     }
 }
 
 void SdlRenderer::dropStaleScaledCopies() {
-    constexpr std::uint64_t kKeepFrames = 120;
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        if (it->second.lastFrame + kKeepFrames < m_frameNumber) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = m_scaled.erase(it);
-        } else {
-            ++it;
-        }
+        auto here = it++;
+        if (here->second.lastFrame + kKeepFrames < m_frameNumber) dropScaledCopy(here);
     }
 }
 
-SdlRenderer::ScaledCopy* SdlRenderer::scaledCopyFor(const Texture& texture, Upload* up,
-                                                    const SDL_Rect& src, int dw, int dh,
-                                                    SDL_Color mod) {
-    const ScaledKey key{up,          src.x, src.y, src.w,
-                        src.h,       dw,    dh,    mod.r != 255 || mod.g != 255 || mod.b != 255,
-                        mod.a != 255};
-    auto [it, fresh] = m_scaled.try_emplace(key);
-    ScaledCopy& copy = it->second;
-    // A second sighting within a second earns a copy; a size that keeps changing (a
-    // zoom) never repeats and is not worth one.
-    const bool seenRecently = !fresh && copy.lastFrame + 60 >= m_frameNumber;
-    copy.lastFrame = m_frameNumber;
-    if (copy.texture) return &copy;
-    if (!seenRecently) return nullptr;
-
-    // Stretch in RGBA straight from the decoded pixels, then upload in the native format.
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(texture.pixels().data()), up->width, up->height, 32,
-        up->width * 4, SDL_PIXELFORMAT_RGBA32);
-    SdlSurfacePtr fromOwned(from);
-    SdlSurfacePtr to(SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, SDL_PIXELFORMAT_RGBA32));
-    SDL_Rect srcRect = src;
-    if (!from || !to || SDL_SoftStretchLinear(from, &srcRect, to.get(), nullptr) != 0) {
-        return nullptr;
+bool SdlRenderer::makeRoomFor(std::size_t bytes) {
+    if (bytes > m_scaledBudget) return false;
+    while (m_scaledBytes + bytes > m_scaledBudget) {
+        auto oldest = m_scaled.end();
+        for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
+            if (oldest == m_scaled.end() || it->second.lastFrame < oldest->second.lastFrame) {
+                oldest = it;
+            }
+        }
+        if (oldest == m_scaled.end() || oldest->second.lastFrame >= m_frameNumber) return false;
+        dropScaledCopy(oldest);
     }
-    SdlSurfacePtr argb(SDL_ConvertSurfaceFormat(to.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    SDL_Texture* t = argb ? SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                              SDL_TEXTUREACCESS_STATIC, dw, dh)
-                          : nullptr;
+    return true;
+}
+
+bool SdlRenderer::ensureScratch(int w, int h) {
+    if (m_scratchTexture && m_scratchW >= w && m_scratchH >= h) return true;
+    const int sw = std::max(w, m_scratchW);
+    const int sh = std::max(h, m_scratchH);
+    flush();
+    if (m_scratchTexture) SDL_DestroyTexture(m_scratchTexture);
+    m_scratchSurface.reset();
+    m_scratchW = m_scratchH = 0;
+    // Streaming: SDL never run-length encodes it, so changing its modulation costs nothing,
+    // and locking it hands out its own pixels to stretch into.
+    m_scratchTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, sw, sh);
+    if (!m_scratchTexture) return false;
+    SDL_SetTextureScaleMode(m_scratchTexture, SDL_ScaleModeLinear);
+    m_scratchW = sw;
+    m_scratchH = sh;
+    return true;
+}
+
+bool SdlRenderer::stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, int dh) {
+    if (!up->argb || !ensureScratch(dw, dh)) return false;
+    // Locking first waits for queued blits of what the scratch held before.
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_scratchTexture, nullptr, &pixels, &pitch) != 0) return false;
+    if (!m_scratchSurface || m_scratchSurface->pixels != pixels ||
+        m_scratchSurface->pitch != pitch) {
+        m_scratchSurface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels, m_scratchW, m_scratchH, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
+    }
+    SDL_Rect from = src;
+    SDL_Rect to{0, 0, dw, dh};
+    const bool ok = m_scratchSurface &&
+                    SDL_SoftStretchLinear(up->argb.get(), &from, m_scratchSurface.get(), &to) == 0;
+    SDL_UnlockTexture(m_scratchTexture);
+    return ok;
+}
+
+bool SdlRenderer::worthACopy(const void* source, const Upload* up, const SDL_Rect& src, int dw,
+                             int dh) {
+    if (source == m_lastSource) {
+        ++m_sourceOrdinal;
+    } else {
+        m_lastSource = source;
+        m_sourceOrdinal = 0;
+    }
+    const std::size_t h = std::hash<const void*>()(source) ^
+                          (static_cast<std::size_t>(m_sourceOrdinal) * 0x9e3779b97f4a7c15ULL);
+    LastDraw& slot = m_lastDraws[h % m_lastDraws.size()];
+    const bool known =
+        slot.source == source && slot.ordinal == m_sourceOrdinal && slot.frame + 1 >= m_frameNumber;
+    const bool same = known && slot.upload == up && slot.sx == src.x && slot.sy == src.y &&
+                      slot.sw == src.w && slot.sh == src.h && slot.dw == dw && slot.dh == dh;
+    const int held = same ? slot.heldFrames + (slot.frame < m_frameNumber ? 1 : 0) : 1;
+    slot = {source, m_sourceOrdinal, up, src.x, src.y, src.w, src.h, dw, dh, m_frameNumber, held};
+    // A node not seen in the last frame is new to the screen, and most pictures keep
+    // their size: the copy is made while the scene comes up.
+    return !known || held >= kHeldFramesForACopy;
+}
+
+SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey& key) {
+    const std::size_t bytes =
+        static_cast<std::size_t>(key.dw) * static_cast<std::size_t>(key.dh) * 4;
+    if (!makeRoomFor(bytes)) return nullptr;
+    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
+    if (!stretchIntoScratch(up, src, key.dw, key.dh)) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, argb->pixels, argb->pitch);
+    SDL_UpdateTexture(t, nullptr, m_scratchSurface->pixels, m_scratchSurface->pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ScaledCopy& copy = m_scaled[key];
     copy.texture = t;
+    copy.bytes = bytes;
+    copy.lastFrame = m_frameNumber;
+    m_scaledBytes += bytes;
+    ++m_stats.copiesMade;
     return &copy;
+}
+
+bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c,
+                             SDL_BlendMode mode, const void* source) {
+    const int dw = static_cast<int>(dst.w);
+    const int dh = static_cast<int>(dst.h);
+    const ScaledKey key{
+        up, src.x, src.y, src.w, src.h, dw, dh, c.r != 255 || c.g != 255 || c.b != 255, c.a != 255};
+    const bool worth = worthACopy(source, up, src, dw, dh);
+    ScaledCopy* copy = nullptr;
+    if (auto it = m_scaled.find(key); it != m_scaled.end()) {
+        copy = &it->second;
+    } else if (worth) {
+        copy = makeScaledCopy(up, key);
+    }
+    SDL_Texture* from = nullptr;
+    if (copy) {
+        copy->lastFrame = m_frameNumber;
+        if (c.r != copy->mod.r || c.g != copy->mod.g || c.b != copy->mod.b) {
+            SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
+        }
+        if (c.a != copy->mod.a) SDL_SetTextureAlphaMod(copy->texture, c.a);
+        copy->mod = c;
+        if (mode != copy->blend) {
+            SDL_SetTextureBlendMode(copy->texture, mode);
+            copy->blend = mode;
+        }
+        from = copy->texture;
+        ++m_stats.scaledCopies;
+    } else {
+        if (!stretchIntoScratch(up, src, dw, dh)) return false;
+        SDL_SetTextureColorMod(m_scratchTexture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(m_scratchTexture, c.a);
+        SDL_SetTextureBlendMode(m_scratchTexture, mode);
+        from = m_scratchTexture;
+        ++m_stats.stretched;
+    }
+    const SDL_Rect whole{0, 0, dw, dh};
+    SDL_RenderCopyF(m_renderer, from, &whole, &dst);
+    ++m_stats.blits;
+    return true;
 }
 
 void SdlRenderer::flush() {
@@ -313,8 +441,7 @@ void SdlRenderer::flush() {
     m_indices.clear();
 }
 
-bool SdlRenderer::drawAxisAligned(const Texture* texture, Upload* up, const Quad& q,
-                                  BlendMode blend) {
+bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, const void* source) {
     const Vertex& bl = q[0];
     const Vertex& br = q[1];
     const Vertex& tl = q[2];
@@ -351,30 +478,11 @@ bool SdlRenderer::drawAxisAligned(const Texture* texture, Upload* up, const Quad
     const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     const SDL_Color c{bl.r, bl.g, bl.b, bl.a};
     const SDL_BlendMode mode = toSdl(blend);
-    if (m_software && (std::fabs(dst.w - static_cast<float>(src.w)) > 0.01f ||
-                       std::fabs(dst.h - static_cast<float>(src.h)) > 0.01f)) {
-        const int dw = static_cast<int>(std::lround(dst.w));
-        const int dh = static_cast<int>(std::lround(dst.h));
-        if (dw > 0 && dh > 0 && std::fabs(dst.w - static_cast<float>(dw)) < 0.01f &&
-            std::fabs(dst.h - static_cast<float>(dh)) < 0.01f) {
-            if (ScaledCopy* copy = scaledCopyFor(*texture, up, src, dw, dh, c)) {
-                if (c.r != copy->mod.r || c.g != copy->mod.g || c.b != copy->mod.b) {
-                    SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
-                }
-                if (c.a != copy->mod.a) SDL_SetTextureAlphaMod(copy->texture, c.a);
-                copy->mod = c;
-                if (mode != copy->blend) {
-                    SDL_SetTextureBlendMode(copy->texture, mode);
-                    copy->blend = mode;
-                }
-                const SDL_Rect whole{0, 0, dw, dh};
-                const SDL_FRect at{dst.x, dst.y, static_cast<float>(dw), static_cast<float>(dh)};
-                SDL_RenderCopyF(m_renderer, copy->texture, &whole, &at);
-                ++m_stats.blits;
-                ++m_stats.scaledCopies;
-                return true;
-            }
-        }
+    if (dst.w <= 0.0f || dst.h <= 0.0f) return true;  // thinner than a pixel: nothing shows
+    if (m_software && !m_sdlScaling &&
+        (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h)) &&
+        drawScaled(up, src, dst, c, mode, source)) {
+        return true;
     }
     if (c.r != up->mod.r || c.g != up->mod.g || c.b != up->mod.b) {
         SDL_SetTextureColorMod(up->texture, c.r, c.g, c.b);
@@ -391,7 +499,7 @@ bool SdlRenderer::drawAxisAligned(const Texture* texture, Upload* up, const Quad
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blend,
-                           const void* /*source*/) {
+                           const void* source) {
     ++m_stats.quads;
     if (q[0].a == 0 && q[1].a == 0 && q[2].a == 0 && q[3].a == 0) return;  // invisible
     Upload* up = nullptr;
@@ -399,7 +507,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
         up = uploadFor(*texture);
         if (!up) return;  // an empty picture draws nothing
     }
-    if (isAxisAligned(q) && drawAxisAligned(texture, up, q, blend)) return;
+    if (isAxisAligned(q) && drawAxisAligned(up, q, blend, source)) return;
 
     SDL_Texture* sdlTexture = up ? up->texture : nullptr;
     if (!m_indices.empty() && (sdlTexture != m_batchTexture || blend != m_batchBlend)) flush();

@@ -19,6 +19,8 @@ struct SdlFrameStats {
     int geometryCalls = 0;  // SDL_RenderGeometry calls (one per batch)
     int blits = 0;          // axis-aligned textured quads drawn with one SDL_RenderCopyF
     int scaledCopies = 0;   // of those, blits from a pre-scaled copy (software renderer)
+    int stretched = 0;      // of those, stretched into the scratch texture first
+    int copiesMade = 0;     // pre-scaled copies made
     int fills = 0;          // axis-aligned solid quads drawn with one SDL_RenderFillRectF
     int uploads = 0;        // textures (re)uploaded
 };
@@ -41,12 +43,17 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// Textures are uploaded lazily from Texture::pixels() on first use and again whenever the
 /// texture's generation changes or after invalidateTextures().
 ///
-/// SDL's software renderer allocates a temporary surface for every linearly filtered blit
-/// that changes size (all of them at window scales other than 1). So on the software
-/// renderer a rectangle of a texture that is blitted at the same pixel size twice within
-/// a second gets a copy pre-scaled with linear filtering, and is blitted 1:1 from then on: no
-/// allocation per frame, and the cheapest blit SDL has. Copies unused for two seconds of frames are
-/// dropped.
+/// SDL's software renderer allocates, zeroes and fills a temporary surface for every
+/// blended, linearly filtered blit that changes size (nearly all of them at window scales
+/// other than 1). So on the software renderer no blit is ever scaled by SDL:
+/// - a rectangle of a texture drawn by the same node at the same pixel size as in the
+///   frame before (or for the first time) gets a copy pre-scaled with the same linear
+///   filter, blitted 1:1 from then on. Copies unused for two seconds of frames are dropped,
+///   and all copies together stay within a memory budget (the least recently used go).
+/// - one whose size changed since the last frame (a zoom, a pop-in) is stretched into a
+///   scratch texture kept for the purpose and blitted 1:1 from there.
+/// Either way the pixels are the ones SDL's own scaled blit makes, without an allocation
+/// per frame.
 class SdlRenderer final : public Renderer {
 public:
     /// Window mode: the accelerated renderer (vsync when asked), falling back to SDL's
@@ -68,6 +75,9 @@ public:
 
     /// Colour the frame is cleared to (outside the canvas too).
     void setClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { m_clear = {r, g, b, 255}; }
+    /// On: every scaled blit is left to SDL, as before copies and the scratch existed
+    /// (slow, and it allocates per blit). The reference pictures are compared against.
+    void setSdlScaling(bool on) { m_sdlScaling = on; }
     /// Off by default in headless mode; presenting a surface target is pointless.
     void setPresentEnabled(bool on) { m_present = on; }
 
@@ -94,6 +104,11 @@ public:
     [[nodiscard]] std::size_t uploadedTextures() const { return m_uploads.size(); }
     /// Pre-scaled copies currently kept (software renderer).
     [[nodiscard]] std::size_t scaledCopies() const;
+    /// Their pixels, in bytes; never above scaledCopyBudget().
+    [[nodiscard]] std::size_t scaledCopyBytes() const { return m_scaledBytes; }
+    [[nodiscard]] std::size_t scaledCopyBudget() const { return m_scaledBudget; }
+    /// Bytes of the scratch surface and texture that changing sizes are stretched through.
+    [[nodiscard]] std::size_t scratchBytes() const;
 
 private:
     struct Upload;
@@ -110,10 +125,23 @@ private:
         std::size_t operator()(const ScaledKey& k) const;
     };
     struct ScaledCopy {
-        SDL_Texture* texture = nullptr;  // owned; null until seen twice within a second
+        SDL_Texture* texture = nullptr;  // owned
         std::uint64_t lastFrame = 0;
+        std::size_t bytes = 0;
         SDL_Color mod{255, 255, 255, 255};
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    };
+    /// What a node's n-th quad of a frame last showed, to tell a picture that holds from
+    /// one that changes every frame or two (a zoom, a flip-book animation). A fixed table:
+    /// a collision only costs a stretch or a copy that could have been spared.
+    struct LastDraw {
+        const void* source = nullptr;
+        int ordinal = 0;
+        const Upload* upload = nullptr;
+        int sx = 0, sy = 0, sw = 0, sh = 0;
+        int dw = 0, dh = 0;
+        std::uint64_t frame = 0;
+        int heldFrames = 0;  // consecutive frames it has shown this
     };
     SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target);
 
@@ -122,10 +150,23 @@ private:
     void releaseUpload(Texture& texture);
     void releaseAllUploads();
     void flush();
-    bool drawAxisAligned(const Texture* texture, Upload* upload, const Quad& q, BlendMode blend);
-    /// The pre-scaled copy to blit instead of scaling `src` to `dw` x `dh`, or null.
-    ScaledCopy* scaledCopyFor(const Texture& texture, Upload* up, const SDL_Rect& src, int dw,
-                              int dh, SDL_Color mod);
+    bool drawAxisAligned(Upload* upload, const Quad& q, BlendMode blend, const void* source);
+    /// Draws `src` of the upload scaled to `dst` without SDL scaling: from a pre-scaled copy
+    /// or through the scratch texture. False when neither can be had.
+    bool drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
+                    SDL_BlendMode mode, const void* source);
+    /// Whether a pre-scaled copy of this is worth making: the node shows it for the first
+    /// time, or has shown it for a few frames running. Records what it shows.
+    bool worthACopy(const void* source, const Upload* up, const SDL_Rect& src, int dw, int dh);
+    /// A new pre-scaled copy for `key`, or null (over budget, or SDL failed).
+    ScaledCopy* makeScaledCopy(Upload* up, const ScaledKey& key);
+    /// `src` of the upload stretched to `dw` x `dh` into the top-left of the scratch texture.
+    bool stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, int dh);
+    bool ensureScratch(int w, int h);
+    /// Frees copies, least recently used first, until `bytes` more fit the budget; never
+    /// one used in this frame. False when they can't be made to fit.
+    bool makeRoomFor(std::size_t bytes);
+    void dropScaledCopy(std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>::iterator it);
     void dropScaledCopies(const Upload* up);  // null: all
     void dropStaleScaledCopies();
     static void onTextureDestroyed(Texture& texture);
@@ -151,8 +192,18 @@ private:
 
     std::unordered_map<Texture*, std::unique_ptr<Upload>> m_uploads;
     bool m_software = false;
+    bool m_sdlScaling = false;
     std::uint64_t m_frameNumber = 0;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
+    std::size_t m_scaledBytes = 0;
+    std::size_t m_scaledBudget = 0;
+    std::vector<LastDraw> m_lastDraws;
+    const void* m_lastSource = nullptr;  // of the quad before, and how many it has sent
+    int m_sourceOrdinal = 0;
+    SDL_Texture* m_scratchTexture = nullptr;  // owned; streaming
+    SdlSurfacePtr m_scratchSurface;           // a view of the scratch texture's pixels
+    int m_scratchW = 0;
+    int m_scratchH = 0;
     SdlFrameStats m_stats;
     SdlFrameStats m_lastStats;
     bool m_capturing = false;

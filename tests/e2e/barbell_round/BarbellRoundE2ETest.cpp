@@ -37,13 +37,9 @@ const char* const kSizes[] = {"480x800", "768x1024"};
 class BarbellRound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (const char* size : kSizes) {
-            exitCodes.push_back(
-                playScript(fs::path(FT_ROUND_RUN_DIR) / size, {.script = FT_ROUND_SCRIPT,
-                                                               .size = size,
-                                                               .progress = kStoredProgress,
-                                                               .seed = "5"}));
-        }
+        exitCodes =
+            playAtSizes(FT_ROUND_RUN_DIR, kSizes,
+                        {.script = FT_ROUND_SCRIPT, .progress = kStoredProgress, .seed = "5"});
     }
 
     /// Runs `check` on the dump `name` of each screen size.

@@ -33,11 +33,8 @@ std::vector<ButtonView> pedals(const json& tree) { return buttonsByTag(tree, 600
 class BikeRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        for (const char* size : kSizes) {
-            exitCodes().push_back(
-                playScript(fs::path(FT_ROUND_RUN_DIR) / size,
-                           {.script = FT_ROUND_SCRIPT, .size = size, .progress = kStoredProgress}));
-        }
+        exitCodes() = playAtSizes(FT_ROUND_RUN_DIR, kSizes,
+                                  {.script = FT_ROUND_SCRIPT, .progress = kStoredProgress});
     }
     static std::vector<int>& exitCodes() {
         static std::vector<int> codes;

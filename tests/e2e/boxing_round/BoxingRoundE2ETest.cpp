@@ -4,16 +4,13 @@
 // punch the bot reads a state dump to see which sandbag is out and presses the button under
 // it (every seventh punch it aims beside it, for a miss); a second dump on the frame of the
 // punch tells it whether the sandbag was still there, so it knows the score to expect. The
-// screenshots stay in FT_BOXING_RUN_DIR/shots for people to look at.
+// screenshots stay in FT_ROUND_RUN_DIR/shots for people to look at.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,9 +18,10 @@
 #include <vector>
 
 #include "tests/e2e/PipedRunner.hpp"
+#include "tests/e2e/ScriptedRound.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
@@ -38,21 +36,6 @@ constexpr int kPreviousBest = 5;
 // four punches a second, a little uneven).
 constexpr int kGaps[] = {6, 8, 10, 7, 9};
 constexpr int kMissEvery = 7;
-
-std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
-
-void walk(const json& node, const std::function<void(const json&)>& f) {
-    f(node);
-    if (const auto c = node.find("children"); c != node.end()) {
-        for (const json& child : *c) walk(child, f);
-    }
-}
-
-bool hasClass(const json& tree, const std::string& cls) {
-    bool found = false;
-    walk(tree, [&](const json& n) { found |= n.value("class", "") == cls; });
-    return found;
-}
 
 /// The place (1..3) of the sandbag that is out, from the sandbags' pictures "sdN_1.png"
 /// and visibility; 0 when none or more than one is out.
@@ -82,46 +65,12 @@ std::vector<const json*> buttons(const json& tree) {
     return out;
 }
 
-/// Text of the digit labels below `node` whose glyphs are `prefix` + digit + ".png".
-std::string digits(const json& node, const std::string& prefix) {
-    std::string text;
-    walk(node, [&](const json& n) {
-        if (!n.contains("image")) return;
-        const std::string name = lastPart(n["image"].get<std::string>());
-        if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
-            text += name[prefix.size()];
-    });
-    return text;
-}
-
+/// How often `file` was played from `fromFrame` on.
 int effects(const json& dump, const std::string& file, std::uint64_t fromFrame) {
-    int n = 0;
-    for (const json& e : dump["audio"]) {
-        if (e["call"] == "playEffect" && e["file"] == file && e["frame"] >= fromFrame) ++n;
-    }
-    return n;
-}
-
-std::string topScene(const json& d) { return d["scenes"].empty() ? "" : d["scenes"].back().dump(); }
-
-bool writeStore(const fs::path& file) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return false;
-    bool ok = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID",
-                           nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const auto& [key, value] : kStoredProgress) {
-        sqlite3_stmt* st = nullptr;
-        ok = ok &&
-             sqlite3_prepare_v2(db, "INSERT INTO kv VALUES (?, ?)", -1, &st, nullptr) == SQLITE_OK;
-        if (st) {
-            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-            sqlite3_bind_int(st, 2, value);
-            ok = ok && sqlite3_step(st) == SQLITE_DONE;
-            sqlite3_finalize(st);
-        }
-    }
-    sqlite3_close(db);
-    return ok;
+    const auto frames = effectFrames(dump, file);
+    return static_cast<int>(std::ranges::count_if(frames, [&](int frame) {
+        return frame >= 0 && static_cast<std::uint64_t>(frame) >= fromFrame;
+    }));
 }
 
 /// What the bot saw and did in its one round.
@@ -251,11 +200,10 @@ Round play(const fs::path& dir) {
 class BoxingRound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = FT_BOXING_RUN_DIR;
+        const fs::path dir = FT_ROUND_RUN_DIR;
         fs::remove_all(dir);
         fs::create_directories(dir / "shots");
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(writeStore(dir / "data" / "store.sqlite"));
+        ASSERT_TRUE(writeStore(dir / "data" / "store.sqlite", kStoredProgress));
         round = play(dir);
     }
     static inline Round round;
@@ -264,7 +212,7 @@ protected:
 TEST_F(BoxingRound, RunsToTheEndOfTheScript) {
     std::printf("%d punches: %d hits, %d misses\n", round.punches, round.hits, round.misses);
     EXPECT_EQ(round.failure, "");
-    EXPECT_EQ(round.exitCode, 0) << "see " << FT_BOXING_RUN_DIR << "/err.txt";
+    EXPECT_EQ(round.exitCode, 0) << "see " << FT_ROUND_RUN_DIR << "/err.txt";
 }
 
 TEST_F(BoxingRound, TheRoundStartsFromTheMapsBoxingStationWithTheFirstSandbagOut) {

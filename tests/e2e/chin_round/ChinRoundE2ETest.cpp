@@ -3,24 +3,18 @@
 // station 7, its reminder, 20 seconds of pulling the handle up and letting it down, the
 // game-over panel, the result and the map again. The same script runs on a 480x800 phone
 // and on a 768x1024 tablet-sized screen. The checks read the state dumps the script writes;
-// its screenshots stay in FT_CHIN_RUN_DIR/<screen>/shots for people to look at.
+// its screenshots stay in FT_ROUND_RUN_DIR/<screen>/shots for people to look at.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "engine/storage/KeyValueStore.hpp"
+#include "tests/e2e/ScriptedRound.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
@@ -33,105 +27,38 @@ constexpr int kCaloriesBefore = 25 + 50 + 120 + 200 + 400 + 650;
 constexpr double kBottom = 7.2;
 constexpr double kTop = 196.8;
 constexpr double kFrozen = kBottom + 47.0;
+// Levels 1 to 6 done, station 7 open and not visited yet, a best of 4 chin-ups.
+const std::pair<const char*, int> kStoredProgress[] = {
+    {"BLINKID", 6},
+    {"ISBLINK", 0},
+    {"CURSTAGEID", 5},
+    {"PLAY_GAME_ID", 5},
+    {"GAMEPLAYED", 10},
+    {"GAME_CALORIE", kCaloriesBefore},
+    {"GAME_CHINNING_BESTSCORE", kStoredBest},
+};
 
 const char* const kScreens[] = {"480x800", "768x1024"};
-
-std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
-
-void walk(const json& node, const std::function<void(const json&)>& f) {
-    f(node);
-    if (const auto c = node.find("children"); c != node.end()) {
-        for (const json& child : *c) walk(child, f);
-    }
-}
-
-/// Nodes of a dump's tree that show `image` (compared by its last path part), hidden or not.
-std::vector<const json*> showing(const json& tree, const std::string& image) {
-    std::vector<const json*> out;
-    walk(tree, [&](const json& n) {
-        if (n.contains("image") && lastPart(n["image"].get<std::string>()) == image) {
-            out.push_back(&n);
-        }
-    });
-    return out;
-}
-
-const json& only(const json& tree, const std::string& image) {
-    static const json none = json::object();
-    const auto found = showing(tree, image);
-    EXPECT_EQ(found.size(), 1u) << image;
-    return found.empty() ? none : *found[0];
-}
-
-bool hasClass(const json& tree, const std::string& cls) {
-    bool found = false;
-    walk(tree, [&](const json& n) { found = found || n.value("class", "") == cls; });
-    return found;
-}
-
-/// Text of the digit labels below `node` whose glyphs are `prefix` + digit + ".png".
-std::string digits(const json& node, const std::string& prefix) {
-    std::string text;
-    walk(node, [&](const json& n) {
-        if (!n.contains("image")) return;
-        const std::string name = lastPart(n["image"].get<std::string>());
-        if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
-            text += name[prefix.size()];
-    });
-    return text;
-}
 
 double handleY(const json& tree) { return only(tree, "anniu.png")["position"].value("y", -1.0); }
 
 class ChinRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        fs::remove_all(FT_CHIN_RUN_DIR);
+        fs::remove_all(FT_ROUND_RUN_DIR);
         for (const char* screen : kScreens) {
-            const fs::path dir = fs::path(FT_CHIN_RUN_DIR) / screen;
-            fs::create_directories(dir / "shots");
-            seedStore(dir / "data");
-            const std::string cmd = "cd '" + dir.string() +
-                                    "' && '" FT_GAME_RUNNER "' --headless --mute --size " + screen +
-                                    " --resources '" FT_RESOURCES_DIR
-                                    "' --data-dir data --script '" FT_CHIN_SCRIPT
-                                    "' >out.txt 2>err.txt";
-            const int status = std::system(cmd.c_str());
-            exitCodes()[screen] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            exitCodes()[screen] = playScript(
+                fs::path(FT_ROUND_RUN_DIR) / screen,
+                {.script = FT_ROUND_SCRIPT, .size = screen, .progress = kStoredProgress});
         }
-    }
-
-    /// Levels 1 to 6 done, station 7 open and not visited yet, a best of 4 chin-ups.
-    static void seedStore(const fs::path& data) {
-        fs::create_directories(data);
-        engine::KeyValueStore::setSharedDirectory(data);
-        auto& store = engine::KeyValueStore::shared();
-        store.setIntegerForKey("BLINKID", 6);
-        store.setIntegerForKey("ISBLINK", 0);
-        store.setIntegerForKey("CURSTAGEID", 5);
-        store.setIntegerForKey("PLAY_GAME_ID", 5);
-        store.setIntegerForKey("GAMEPLAYED", 10);
-        store.setIntegerForKey("GAME_CALORIE", kCaloriesBefore);
-        store.setIntegerForKey("GAME_CHINNING_BESTSCORE", kStoredBest);
-        ASSERT_TRUE(store.flush());
-        // Let go of the file before the runner opens it.
-        engine::KeyValueStore::setSharedDirectory(data.parent_path() / "seeded");
     }
 
     static std::map<std::string, int>& exitCodes() {
         static std::map<std::string, int> codes;
         return codes;
     }
-    static fs::path dir() { return fs::path(FT_CHIN_RUN_DIR) / GetParam(); }
-    static json dump(const std::string& name) {
-        std::ifstream in(dir() / name);
-        const std::string text(std::istreambuf_iterator<char>(in), {});
-        EXPECT_FALSE(text.empty()) << name << " was not written; see " << (dir() / "err.txt");
-        return text.empty() ? json::object() : json::parse(text);
-    }
-    static std::string topScene(const json& d) {
-        return d["scenes"].empty() ? "" : d["scenes"].back().dump();
-    }
+    static fs::path dir() { return fs::path(FT_ROUND_RUN_DIR) / GetParam(); }
+    static json dump(const std::string& name) { return readDump(dir(), name); }
 };
 
 TEST_P(ChinRound, RunsToTheEndOfTheScript) {
@@ -196,13 +123,7 @@ TEST_P(ChinRound, BackOnTheMapTheManStandsAtTheChinUpFrame) {
     const json d = dump("map_after.json");
     ASSERT_NE(topScene(d).find("FT_MapScene"), std::string::npos) << topScene(d);
     EXPECT_EQ(d["scenes"].size(), 1u) << "the finished round is dropped below the new map";
-    const json* frame = nullptr;
-    walk(d["tree"], [&](const json& n) {
-        if (n.value("class", "") != "MenuItemImage") return;
-        for (const json& c : n["children"]) {
-            if (lastPart(c.value("image", "")) == "dangang1.png") frame = &n;
-        }
-    });
+    const json* frame = stationShowing(d["tree"], "dangang1.png");
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(only(d["tree"], "xman.png")["position"], (*frame)["position"]);
     EXPECT_TRUE(showing(d["tree"], "dangang2.png").empty()) << "visited: it blinks no more";

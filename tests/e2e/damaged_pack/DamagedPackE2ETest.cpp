@@ -10,12 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 
+#include "tests/e2e/ScriptedRound.hpp"
+
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
@@ -29,22 +30,6 @@ constexpr const char* kScript = R"(40 tap-image start1.png
 391 quit
 )";
 
-std::string digits(const json& node, const std::string& prefix) {
-    std::string text;
-    std::function<void(const json&)> walk = [&](const json& n) {
-        if (n.contains("image")) {
-            std::string name = n["image"].get<std::string>();
-            name = name.substr(name.rfind('/') + 1);
-            if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
-                text += name[prefix.size()];
-        }
-        if (const auto c = n.find("children"); c != n.end())
-            for (const json& child : *c) walk(child);
-    };
-    walk(node);
-    return text;
-}
-
 struct Damage {
     const char* name;
     std::function<void(const fs::path& pack)> apply;
@@ -55,24 +40,17 @@ void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 class DamagedPack : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedPack, TheRopeRoundStillStartsAndScores) {
-    const fs::path dir = fs::path(FT_DAMAGED_RUN_DIR) / GetParam().name;
+    const fs::path dir = fs::path(FT_ROUND_RUN_DIR) / GetParam().name;
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy(FT_RESOURCES_DIR, dir / "pack", fs::copy_options::recursive);
     GetParam().apply(dir / "pack");
 
     std::ofstream(dir / "s.txt") << kScript;
-    const std::string cmd = "cd '" + dir.string() +
-                            "' && '" FT_GAME_RUNNER
-                            "' --headless --mute --resources pack --data-dir data --script s.txt"
-                            " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << (dir / "err.txt");
+    ASSERT_EQ(runScript(dir, {.script = "s.txt", .resources = "pack"}), 0) << (dir / "err.txt");
 
-    std::ifstream in(dir / "play.json");
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    ASSERT_FALSE(text.empty()) << (dir / "err.txt");
-    const json d = json::parse(text);
+    const json d = readDump(dir, "play.json");
+    ASSERT_FALSE(d.empty()) << (dir / "err.txt");
     ASSERT_FALSE(d["scenes"].empty());
     EXPECT_NE(d["scenes"].back().dump().find("FT_RopeSkippingScene"), std::string::npos)
         << d["scenes"].dump();
@@ -98,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
 // A folder that cannot be the pack stops the start with one line naming it, instead of a
 // missing-file line per picture over a black window.
 TEST(WrongPack, AMissingEmptyOrForeignFolderStopsTheStartWithOneLine) {
-    const fs::path dir = fs::path(FT_DAMAGED_RUN_DIR) / "wrong_pack";
+    const fs::path dir = fs::path(FT_ROUND_RUN_DIR) / "wrong_pack";
     fs::remove_all(dir);
     fs::create_directories(dir / "empty");
     fs::create_directories(dir / "foreign");
     std::ofstream(dir / "foreign" / "bg.png") << "x";
     for (const char* folder : {"missing", "empty", "foreign"}) {
         SCOPED_TRACE(folder);
-        const std::string cmd = "cd '" + dir.string() + "' && '" FT_GAME_RUNNER
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && '" FT_GAME_RUNNER
                                 "' --headless --mute --frames 5 --data-dir data --resources " +
                                 folder + " >out.txt 2>err.txt";
         const int status = std::system(cmd.c_str());

@@ -45,11 +45,8 @@ std::vector<std::string> sceneClasses(const json& d) {
 class DumbbellRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        for (const char* size : kSizes) {
-            exitCodes().push_back(
-                playScript(fs::path(FT_ROUND_RUN_DIR) / size,
-                           {.script = FT_ROUND_SCRIPT, .size = size, .progress = kStoredProgress}));
-        }
+        exitCodes() = playAtSizes(FT_ROUND_RUN_DIR, kSizes,
+                                  {.script = FT_ROUND_SCRIPT, .progress = kStoredProgress});
     }
     static std::vector<int>& exitCodes() {
         static std::vector<int> codes;

@@ -48,7 +48,7 @@ std::set<std::string> run(const Way& way, const fs::path& dir) {
 }
 
 TEST(FastHeadless, DumpsAndScreenshotsAreTheSameWithAndWithoutDrawingEveryFrame) {
-    const fs::path base = FT_FAST_RUN_DIR;
+    const fs::path base = FT_ROUND_RUN_DIR;
     const Way ways[] = {{"screenshots only", "", false},
                         {"every frame", "--draw-every-frame", false},
                         {"streamed", "", true}};

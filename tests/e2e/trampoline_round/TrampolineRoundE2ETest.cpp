@@ -5,45 +5,21 @@
 // read the state dumps the script writes; its screenshots stay in each run's shots/ folder
 // for people to look at.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "tests/e2e/ScriptedRound.hpp"
+
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
 constexpr int kScore = 50;
 const char* const kScreens[] = {"480x800", "768x1024"};
-
-std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
-
-void walk(const json& node, const std::function<void(const json&)>& f) {
-    f(node);
-    if (const auto c = node.find("children"); c != node.end()) {
-        for (const json& child : *c) walk(child, f);
-    }
-}
-
-/// Nodes of a dump's tree that show `image` (by its last path part), visible or not.
-std::vector<const json*> showing(const json& tree, const std::string& image) {
-    std::vector<const json*> out;
-    walk(tree, [&](const json& n) {
-        if (n.contains("image") && lastPart(n["image"].get<std::string>()) == image) {
-            out.push_back(&n);
-        }
-    });
-    return out;
-}
 
 /// Nodes showing `image` that are drawn: they and all their parents are visible.
 int drawn(const json& node, const std::string& image, bool parentsVisible = true) {
@@ -66,74 +42,27 @@ int countStartingWith(const json& tree, const std::string& prefix) {
     return count;
 }
 
-const json* firstOf(const json& tree, const std::string& cls) {
-    const json* found = nullptr;
-    walk(tree, [&](const json& n) {
-        if (!found && n.value("class", "") == cls) found = &n;
-    });
-    return found;
-}
-
-/// Text of the digit glyphs below `node` named `prefix` + digit + ".png".
-std::string digits(const json& node, const std::string& prefix) {
-    std::string text;
-    walk(node, [&](const json& n) {
-        if (!n.contains("image")) return;
-        const std::string name = lastPart(n["image"].get<std::string>());
-        if (name.size() == prefix.size() + 5 && name.starts_with(prefix))
-            text += name[prefix.size()];
-    });
-    return text;
-}
-
 /// The store of a player who has finished the first three stations and not yet visited the
 /// fourth: level index 3, its station blinking, 195 calories (the first three targets).
-void writeStore(const fs::path& file) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    const char* sql =
-        "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER) WITHOUT ROWID;"
-        "INSERT INTO kv VALUES('BLINKID',3),('ISBLINK',0),('CURSTAGEID',2),('GAMEPLAYED',10),"
-        "('GAME_CALORIE',195),('PLAY_GAME_ID',2);";
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
+const std::pair<const char*, int> kStoredProgress[] = {
+    {"BLINKID", 3},     {"ISBLINK", 0},        {"CURSTAGEID", 2},
+    {"GAMEPLAYED", 10}, {"GAME_CALORIE", 195}, {"PLAY_GAME_ID", 2},
+};
 
 class TrampolineRound : public ::testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
-        for (const char* size : kScreens) {
-            const fs::path dir = fs::path(FT_TRAMPOLINE_RUN_DIR) / size;
-            fs::remove_all(dir);
-            fs::create_directories(dir / "shots");
-            fs::create_directories(dir / "data");
-            writeStore(dir / "data" / "store.sqlite");
-            const std::string cmd =
-                "cd '" + dir.string() +
-                "' && '" FT_GAME_RUNNER "' --headless --mute --seed 7 --size " + size +
-                " --resources '" FT_RESOURCES_DIR
-                "' --data-dir data --script '" FT_TRAMPOLINE_SCRIPT "' >out.txt 2>err.txt";
-            const int status = std::system(cmd.c_str());
-            exitCodes().push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        }
+        exitCodes() =
+            playAtSizes(FT_ROUND_RUN_DIR, kScreens,
+                        {.script = FT_ROUND_SCRIPT, .progress = kStoredProgress, .seed = "7"});
     }
     static std::vector<int>& exitCodes() {
         static std::vector<int> codes;
         return codes;
     }
 
-    fs::path dir() const { return fs::path(FT_TRAMPOLINE_RUN_DIR) / GetParam(); }
-    json dump(const std::string& name) const {
-        std::ifstream in(dir() / name);
-        const std::string text(std::istreambuf_iterator<char>(in), {});
-        EXPECT_FALSE(text.empty()) << name << " was not written; see " << (dir() / "err.txt");
-        return text.empty() ? json::object() : json::parse(text);
-    }
-    static std::string topScene(const json& d) {
-        return d["scenes"].empty() ? "" : d["scenes"].back().dump();
-    }
+    fs::path dir() const { return fs::path(FT_ROUND_RUN_DIR) / GetParam(); }
+    json dump(const std::string& name) const { return readDump(dir(), name); }
 };
 
 TEST_P(TrampolineRound, RunsToTheEndOfTheScript) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -19,14 +20,7 @@ using test::course::json;
 
 namespace {
 
-std::vector<int> playableStations() {
-    std::vector<int> out = {0, 1, 2, 3, 4, 6, 7};
-#if FT_HAVE_YOGA
-    out.push_back(5);
-#endif
-    std::sort(out.begin(), out.end());
-    return out;
-}
+std::vector<int> playableStations() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
 
 void printTable(const CourseRecord& c) {
     struct Row {
@@ -72,7 +66,7 @@ void printTable(const CourseRecord& c) {
 class WholeCourse : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path dir = FT_COURSE_RUN_DIR;
+        const fs::path dir = FT_ROUND_RUN_DIR;
         fs::remove_all(dir);
         fs::create_directories(dir);
         test::course::CourseBot bot(FT_GAME_RUNNER, FT_RESOURCES_DIR, playableStations());
@@ -83,7 +77,7 @@ protected:
 };
 
 TEST_F(WholeCourse, TheBotPlaysFromAFreshStoreToTheSuccessSceneAndBackToTheMap) {
-    EXPECT_EQ(course.failure, "") << "see " << FT_COURSE_RUN_DIR << "/err.txt";
+    EXPECT_EQ(course.failure, "") << "see " << FT_ROUND_RUN_DIR << "/err.txt";
     EXPECT_EQ(course.exitCode, 0);
     ASSERT_FALSE(course.rounds.empty());
     EXPECT_EQ(course.rounds.front().station, 0) << "a fresh store opens only the rope";

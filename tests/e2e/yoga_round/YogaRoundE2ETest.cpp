@@ -3,64 +3,30 @@
 // tablet: the title, the map with station 6 just opened, the reminder, 945 frames of
 // balancing steered only by held arrow keys, the fall, the game-over panel, the result and
 // the map again. The checks read the state dumps the script writes; its screenshots stay
-// in FT_YOGA_RUN_DIR/<size>/shots for people to look at.
+// in FT_ROUND_RUN_DIR/<size>/shots for people to look at.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
-#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/storage/KeyValueStore.hpp"
+#include "tests/e2e/ScriptedRound.hpp"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace test::e2e;
 
 namespace {
 
 // Balancing frames until the fall, with seed 7's drifts and the script's keys.
 constexpr int kTime = 945;
 const char* const kSizes[] = {"480x800", "768x1024"};
-
-std::string lastPart(const std::string& name) { return name.substr(name.rfind('/') + 1); }
-
-void walk(const json& node, const std::function<void(const json&)>& f) {
-    f(node);
-    if (const auto c = node.find("children"); c != node.end()) {
-        for (const json& child : *c) walk(child, f);
-    }
-}
-
-/// The first node of a dump's tree showing `image` (by its last path part), or null.
-const json* showing(const json& tree, const std::string& image) {
-    const json* found = nullptr;
-    walk(tree, [&](const json& n) {
-        if (!found && n.contains("image") && lastPart(n["image"].get<std::string>()) == image) {
-            found = &n;
-        }
-    });
-    return found;
-}
-
-int count(const json& tree, const std::string& image) {
-    int n = 0;
-    walk(tree, [&](const json& node) {
-        n += node.contains("image") && lastPart(node["image"].get<std::string>()) == image;
-    });
-    return n;
-}
-
-bool hasClass(const json& tree, const std::string& cls) {
-    bool found = false;
-    walk(tree, [&](const json& n) { found |= n.value("class", "") == cls; });
-    return found;
-}
+// Five levels done (their calories), station 6 open and not yet visited.
+const std::pair<const char*, int> kStoredProgress[] = {
+    {"BLINKID", 5}, {"CURSTAGEID", 5},  {"PLAY_GAME_ID", 4},
+    {"ISBLINK", 0}, {"GAMEPLAYED", 10}, {"GAME_CALORIE", 25 + 50 + 120 + 200 + 400},
+};
 
 /// Text of the first digit label below `tree` with a glyph `prefix` + "_" + digit: its
 /// glyphs in order, "..._7.png" as '7', "...ian.png" as '.', "...S.png" as 's'.
@@ -89,56 +55,20 @@ std::string label(const json& tree, const std::string& prefix) {
     return text;
 }
 
-bool played(const json& dump, const std::string& effect) {
-    for (const json& a : dump["audio"]) {
-        if (a.value("call", "") == "playEffect" && a.value("file", "") == effect) return true;
-    }
-    return false;
-}
-
 class YogaRound : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const fs::path root = FT_YOGA_RUN_DIR;
-        fs::remove_all(root);
-        for (const char* size : kSizes) {
-            const fs::path dir = root / size;
-            fs::create_directories(dir / "shots");
-            writeStartingStore(dir / "data");
-            const std::string cmd =
-                "cd '" + dir.string() +
-                "' && '" FT_GAME_RUNNER "' --headless --mute --seed 7 --size " + size +
-                " --resources '" FT_RESOURCES_DIR "' --data-dir data --script '" FT_YOGA_SCRIPT
-                "' >out.txt 2>err.txt";
-            const int status = std::system(cmd.c_str());
-            exitCodes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        }
-    }
-
-    /// Five levels done (their calories), station 6 open and not yet visited.
-    static void writeStartingStore(const fs::path& dir) {
-        engine::KeyValueStore store(dir / "store.sqlite");
-        store.setIntegerForKey("BLINKID", 5);
-        store.setIntegerForKey("CURSTAGEID", 5);
-        store.setIntegerForKey("PLAY_GAME_ID", 4);
-        store.setIntegerForKey("ISBLINK", 0);
-        store.setIntegerForKey("GAMEPLAYED", 10);
-        store.setIntegerForKey("GAME_CALORIE", 25 + 50 + 120 + 200 + 400);
-        store.flush();
+        fs::remove_all(FT_ROUND_RUN_DIR);
+        exitCodes =
+            playAtSizes(FT_ROUND_RUN_DIR, kSizes,
+                        {.script = FT_ROUND_SCRIPT, .progress = kStoredProgress, .seed = "7"});
     }
 
     static json dump(const char* size, const std::string& name) {
-        const fs::path file = fs::path(FT_YOGA_RUN_DIR) / size / name;
-        std::ifstream in(file);
-        const std::string text(std::istreambuf_iterator<char>(in), {});
-        EXPECT_FALSE(text.empty()) << file << " was not written";
-        return text.empty() ? json::object() : json::parse(text);
-    }
-    static std::string topScene(const json& d) {
-        return d["scenes"].empty() ? "" : d["scenes"].back().dump();
+        return readDump(fs::path(FT_ROUND_RUN_DIR) / size, name);
     }
     static float manLean(const json& d) {
-        const json* man = showing(d["tree"], "ren1.png");
+        const json* man = firstShowing(d["tree"], "ren1.png");
         return man ? (*man)["rotation"].get<float>() : -1000.0f;
     }
 
@@ -154,15 +84,15 @@ TEST_F(YogaRound, TheReminderOfStation6StartsTheYogaRoundWithThePhoneRocking) {
     for (const char* size : kSizes) {
         const json waiting = dump(size, "play_start.json");
         EXPECT_NE(topScene(waiting).find("FT_YogaScene"), std::string::npos) << size;
-        ASSERT_NE(showing(waiting["tree"], "iphone.png"), nullptr) << size;
-        EXPECT_FALSE((*showing(waiting["tree"], "duichengbiao1.png"))["visible"].get<bool>());
+        ASSERT_NE(firstShowing(waiting["tree"], "iphone.png"), nullptr) << size;
+        EXPECT_FALSE((*firstShowing(waiting["tree"], "duichengbiao1.png"))["visible"].get<bool>());
         EXPECT_EQ(manLean(waiting), 0.0f) << size;
         EXPECT_FALSE(waiting["store"].contains("GAME_YOGA_BESTSCORE"));
 
         // The first balancing frame: seed 7's first drift, 0.6 degrees.
         const json first = dump(size, "play_1.json");
-        EXPECT_EQ(showing(first["tree"], "iphone.png"), nullptr) << size;
-        EXPECT_TRUE((*showing(first["tree"], "duichengbiao1.png"))["visible"].get<bool>());
+        EXPECT_EQ(firstShowing(first["tree"], "iphone.png"), nullptr) << size;
+        EXPECT_TRUE((*firstShowing(first["tree"], "duichengbiao1.png"))["visible"].get<bool>());
         EXPECT_NEAR(manLean(first), 0.6f, 1e-4f) << size;
         EXPECT_EQ(label(first["tree"], "timeNum"), "00.0s") << size;
     }
@@ -175,11 +105,11 @@ TEST_F(YogaRound, HeldArrowsKeepHimUpUntilTheyStopAndHeFallsOnFrame945) {
         const json up = dump(size, "last_upright.json");
         EXPECT_LE(std::abs(manLean(up)), 42.0f) << size;
         EXPECT_LT(manLean(up), -30.0f) << size << ": over to the left by now";
-        EXPECT_FALSE(played(up, "fall.mp3")) << size;
+        EXPECT_TRUE(effectFrames(up, "fall.mp3").empty()) << size;
         EXPECT_EQ(label(up["tree"], "timeNum"), "15.7s") << size;
 
         const json fallen = dump(size, "fallen.json");
-        EXPECT_TRUE(played(fallen, "fall.mp3")) << size;
+        EXPECT_FALSE(effectFrames(fallen, "fall.mp3").empty()) << size;
         EXPECT_EQ(manLean(fallen), manLean(up)) << size << ": his last lean on the fall frame";
 
         const json before = dump(size, "before_over.json");
@@ -198,8 +128,8 @@ TEST_F(YogaRound, TheResultShowsTheTimeAndStoresItAsTheBest) {
         EXPECT_NE(topScene(d).find("FT_Result"), std::string::npos) << topScene(d);
         EXPECT_EQ(label(d["tree"], "ScoreNum"), "15.7s") << size;
         EXPECT_EQ(label(d["tree"], "bestScore"), "15.7s") << size;
-        EXPECT_EQ(count(d["tree"], "star1.png"), 2) << size;
-        EXPECT_EQ(count(d["tree"], "star2.png"), 3) << size;
+        EXPECT_EQ(showing(d["tree"], "star1.png").size(), 2u) << size;
+        EXPECT_EQ(showing(d["tree"], "star2.png").size(), 3u) << size;
         EXPECT_EQ(d["store"].value("GAME_YOGA_BESTSCORE", -1), kTime) << size;
         EXPECT_EQ(d["store"].value("GAME_CALORIE", -1), 795 + 60) << size;
         EXPECT_EQ(d["store"].value("ISBLINK", -1), 10) << size << ": the visit was recorded";

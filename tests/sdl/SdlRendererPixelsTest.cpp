@@ -1,0 +1,128 @@
+// The pictures the renderer draws without SDL scaling (pre-scaled copies and the scratch)
+// against the ones SDL's own scaled blits draw, frame by frame, with the game's art at
+// the window sizes people play at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/ImageDecoder.hpp"
+#include "engine/assets/Texture.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+Texture* load(const std::string& name) {
+    auto image = ImageDecoder::decodePng(std::filesystem::path(FT_RESOURCES_DIR) / name);
+    if (!image) return nullptr;
+    return new Texture(name, image->width, image->height, std::move(image->rgba));
+}
+
+/// An unrotated quad over canvas rectangle (x, y, w, h) showing texels (u0, v0)-(u1, v1).
+Quad quad(float x, float y, float w, float h, SDL_Color c = {255, 255, 255, 255}, float u0 = 0,
+          float v0 = 0, float u1 = 1, float v1 = 1) {
+    Quad q;
+    const float xs[4] = {x, x + w, x, x + w};
+    const float ys[4] = {y, y, y + h, y + h};
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {v1, v1, v0, v0};
+    for (int i = 0; i < 4; ++i) q[i] = {xs[i], ys[i], us[i], vs[i], c.r, c.g, c.b, c.a};
+    return q;
+}
+
+struct Difference {
+    int largest = 0;   // of any channel of any pixel
+    double share = 0;  // of pixels differing at all
+};
+
+Difference compare(SDL_Surface* a, SDL_Surface* b) {
+    Difference d;
+    long differing = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+        const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w * 3; x += 3) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(pa[x + c] - pb[x + c]));
+            d.largest = std::max(d.largest, most);
+            differing += most > 0;
+        }
+    }
+    d.share = static_cast<double>(differing) / (static_cast<double>(a->w) * a->h);
+    return d;
+}
+
+}  // namespace
+
+TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
+    const char* names[] = {
+        "iphone/FTGames/RopeSkipping/bg.png", "iphone/FTGames/RopeSkipping/ren1.png",
+        "iphone/FTGames/RopeSkipping/jump1.png", "iphone/FTGames/UICommon/bg.png",
+        "iphone/FTGames/UICommon/blackNum_3.png"};
+    // A texture lives on one renderer at a time, so each renderer has its own.
+    std::vector<Texture*> mine, theirs;
+    for (const char* n : names) {
+        mine.push_back(load(n));
+        theirs.push_back(load(n));
+        ASSERT_TRUE(mine.back() && theirs.back()) << n;
+    }
+    const Size bgSize = mine[0]->contentSize();
+    for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        auto fast = SdlRenderer::createOffscreen(w, h);
+        auto reference = SdlRenderer::createOffscreen(w, h);
+        ASSERT_TRUE(fast && reference);
+        reference->setSdlScaling(true);
+        const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
+        const int nodes[8] = {};
+        auto draw = [&](SdlRenderer& r, const std::vector<Texture*>& t, int frameNo) {
+            r.beginFrame(canvas);
+            // the game's background, scaled to cover the canvas and centred: it overhangs
+            const float cover = std::max(320.0f / bgSize.width, canvas.height / bgSize.height);
+            const float bw = bgSize.width * cover;
+            const float bh = bgSize.height * cover;
+            r.drawQuad(t[0], quad((320 - bw) / 2, (canvas.height - bh) / 2, bw, bh),
+                       BlendMode::Alpha, &nodes[0]);
+            const Size man = t[1]->contentSize();
+            r.drawQuad(t[1], quad(100, 80, man.width, man.height), BlendMode::Alpha, &nodes[1]);
+            const Size button = t[2]->contentSize();
+            r.drawQuad(
+                t[2], quad(20, 20, button.width * 0.9f, button.height * 0.9f, {200, 255, 200, 255}),
+                BlendMode::Alpha, &nodes[2]);
+            // a panel popping in: a new size every frame, then holding it
+            const float pop = std::min(1.0f, 0.3f + 0.07f * static_cast<float>(frameNo));
+            const Size panel = t[3]->contentSize();
+            r.drawQuad(t[3],
+                       quad(40, 150, panel.width * 0.7f * pop, panel.height * 0.5f * pop,
+                            {255, 255, 255, 220}),
+                       BlendMode::Alpha, &nodes[3]);
+            // the left half of a digit, additive, over the man
+            const Size digit = t[4]->contentSize();
+            r.drawQuad(
+                t[4],
+                quad(120, 120, digit.width, digit.height * 2, {255, 255, 255, 255}, 0, 0, 0.5f, 1),
+                BlendMode::Additive, &nodes[4]);
+            r.endFrame();
+        };
+        for (int frameNo = 0; frameNo < 14; ++frameNo) {
+            SCOPED_TRACE("frame " + std::to_string(frameNo));
+            draw(*fast, mine, frameNo);
+            draw(*reference, theirs, frameNo);
+            auto a = fast->capture({});
+            auto b = reference->capture({});
+            ASSERT_TRUE(a && b);
+            const Difference d = compare(a.get(), b.get());
+            EXPECT_LE(d.largest, 2);
+            EXPECT_LE(d.share, 0.001);
+        }
+        EXPECT_GT(fast->scaledCopies(), 0u) << "the copies were put to the test";
+    }
+    for (Texture* x : mine) x->release();
+    for (Texture* x : theirs) x->release();
+}
