@@ -421,6 +421,7 @@ bool CourseBot::finishRound(RoundRecord& r) {
         if (top.find("FT_SuccessScene") != std::string::npos) {
             ++m_successScenes;
             r.success = true;
+            send(m_f + 60, "screenshot success.png");
             if (!look(m_f + 60)) return false;
             if (const json* home = visibleImage(m_d["tree"], "home1.png")) tap(m_f, *home);
             continue;
@@ -573,7 +574,9 @@ CourseRecord CourseBot::play(const std::filesystem::path& dir, int maxRounds) {
             problem(std::string(kBestKey[station]) + " " + std::to_string(bestAfter) + ", was " +
                     std::to_string(bestBefore) + ", scored " + std::to_string(r.score));
         }
-        if (station == 1 && bestAfter < bestBefore) problem("the barbell's best went down");
+        if ((station == 1 || station == 5) && bestAfter < bestBefore) {
+            problem(std::string(kBestKey[station]) + " went down");
+        }
         if (station == 4 && bestBefore != 0 && bestAfter > bestBefore)
             problem("the dumbbell's best went up");
         if (m_d["scenes"].size() != 1 || topScene().find("FT_MapScene") == std::string::npos) {
@@ -590,6 +593,7 @@ CourseRecord CourseBot::play(const std::filesystem::path& dir, int maxRounds) {
         ok = fail("the course was not completed in " + std::to_string(maxRounds) + " rounds");
     if (ok) {
         out.finalMap = m_d;
+        send(m_f, "screenshot final_map.png");
         for (int k = 1; k <= 4 && ok; ++k) {
             ok = look(m_f + 17);
             if (ok) out.finalMapLater.push_back(m_d);
