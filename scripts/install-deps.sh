@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the asset generator need.
-# Safe to run again: it only installs what is missing.
+# Installs the Debian packages the project needs. Safe to run again: it only installs what
+# is missing.
+#   install-deps.sh play   what building and playing the game needs (scripts/play.sh)
+#   install-deps.sh        that and what the tests, benchmarks and asset generator need
 set -euo pipefail
+# The JDK is for the JNI headers the game library is compiled against.
 pkgs=(
-  build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake ninja-build pkg-config
   libsqlite3-dev libpng-dev nlohmann-json3-dev libpugixml-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libcairo2-dev libpango1.0-dev fonts-comic-neue fonts-dejavu-core
-  lame espeak-ng sox libsox-fmt-mp3
   openjdk-17-jdk-headless
-  xvfb xdotool xauth
-  valgrind
-  clang libclang-rt-14-dev
 )
+if [ "${1:-all}" != play ]; then
+  pkgs+=(
+    git
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libcairo2-dev libpango1.0-dev fonts-comic-neue fonts-dejavu-core
+    lame espeak-ng sox libsox-fmt-mp3
+    xvfb xdotool xauth
+    valgrind
+    clang libclang-rt-14-dev
+  )
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

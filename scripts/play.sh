@@ -3,7 +3,7 @@
 # (see: scripts/play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target fitness-trail
-exec build/release/desktop/fitness-trail "$@"
+bash scripts/install-deps.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$(nproc)" --target fitness-trail
+exec build/play/desktop/fitness-trail "$@"

@@ -29,7 +29,12 @@ for s in "${sources[@]}"; do key_text+=" ${s%%:*}=$(version_of "${s#*:}")"; done
 key_text+=" script=$(sha256sum "$here/web-libs.sh" | cut -c1-16)"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 dest="$cache_root/web-libs/$key"
+mkdir -p "$cache_root/web-libs"
+# One build at a time per machine: a second caller waits, then finds the result cached.
+exec 9>"$cache_root/web-libs/.lock"
+flock 9
 if [ -f "$dest/done" ]; then
+  touch "$dest"  # in use: kept by the clean-up below
   echo "web libraries: cached in $dest" >&2
   echo "$dest/prefix"
   exit 0
@@ -136,5 +141,8 @@ cmake_web sdl2_mixer "$(src_of libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIX
 { printf '%s\n' "$key_text"; (cd "$work/src" && ls -- *.dsc); } >"$dest/versions.txt"
 rm -rf "$work"
 touch "$dest/done"
+# Builds of other versions nobody used for a month go.
+find "$cache_root/web-libs" -mindepth 1 -maxdepth 1 -type d ! -name "$key" -mtime +30 \
+  -exec rm -rf {} +
 echo "web libraries: built in $dest" >&2
 echo "$dest/prefix"

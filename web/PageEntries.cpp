@@ -68,6 +68,16 @@ EMSCRIPTEN_KEEPALIVE int ft_web_stored(const char* key, int fallback) {
     return engine::KeyValueStore::shared().getIntegerForKey(key, fallback);
 }
 
+/// Writes and saves a value of the progress. For the browser test, which opens stations
+/// this way instead of playing every one before; it can do nothing a player could not do
+/// to the browser's storage of the page.
+EMSCRIPTEN_KEEPALIVE void ft_web_test_store(const char* key, int value) {
+    if (!key || !WebRunner::instance()) return;
+    auto& store = engine::KeyValueStore::shared();
+    store.setIntegerForKey(key, value);
+    store.flush();
+}
+
 /// Whether saved progress is still being copied to the browser's storage.
 EMSCRIPTEN_KEEPALIVE int ft_web_saving() { return engine::WebStorage::isSaving() ? 1 : 0; }
 }

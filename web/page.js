@@ -140,6 +140,9 @@
       return Module.ccall("ft_web_stored", "number", ["string", "number"], [key, fallback | 0]);
     },
     saving: function () { return !!call("ft_web_saving"); },
+    testStore: function (key, value) {
+      Module.ccall("ft_web_test_store", null, ["string", "number"], [key, value | 0]);
+    },
   };
 
   var fill = byId("loading-fill");

@@ -7,6 +7,7 @@
 
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
 
 namespace engine {
 
@@ -50,6 +51,11 @@ public:
     static void (*onDestroy)(Texture&);
     /// Pictures decoded from files so far in this process (for benchmarks and tests).
     [[nodiscard]] static std::uint64_t filesDecoded();
+
+    /// The same picture at twice the density, which a backend may draw in this one's place
+    /// on a big screen; found once by TextureCache::detailFor (null: none).
+    mutable Ref<Texture> detail;
+    mutable bool detailLookedUp = false;
 
     ~Texture() override;
 

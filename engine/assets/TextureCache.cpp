@@ -32,17 +32,47 @@ Texture* TextureCache::textureForKey(const std::string& name) const {
     return it == m_textures.end() ? nullptr : it->second.get();
 }
 
+std::string TextureCache::detailName(const std::string& name) {
+    static const std::string phone = "iphone/";
+    if (name.rfind(phone, 0) == 0) return "ipad/" + name.substr(phone.size());
+    return "ipad/" + name;
+}
+
+const Texture& TextureCache::detailFor(const Texture& texture) {
+    if (!texture.detailLookedUp) {
+        texture.detailLookedUp = true;
+        const std::string name = detailName(texture.name());
+        auto& files = FileUtils::shared();
+        if (texture.name().rfind("ipad/", 0) != 0 && files.exists(name)) {
+            // Its header now, its pixels when the renderer draws with it.
+            auto path = files.fullPathForFilename(name);
+            auto size = ImageDecoder::readPngSize(path);
+            if (size && size->width == 2 * texture.pixelsWide() &&
+                size->height == 2 * texture.pixelsHigh()) {
+                texture.detail =
+                    Ref<Texture>(new Texture(name, std::move(path), size->width, size->height));
+                texture.detail->release();  // the Ref holds it now
+            }
+        }
+    }
+    return texture.detail ? *texture.detail : texture;
+}
+
 void TextureCache::reloadAllTextures() {
-    for (auto& [name, tex] : m_textures) {
-        const auto path = FileUtils::shared().fullPathForFilename(name);
-        if (auto size = ImageDecoder::readPngSize(path); size && tex->source()) {
-            tex->reloadFromSource(size->width, size->height);
+    auto reload = [](Texture& tex) {
+        const auto path = FileUtils::shared().fullPathForFilename(tex.name());
+        if (auto size = ImageDecoder::readPngSize(path); size && tex.source()) {
+            tex.reloadFromSource(size->width, size->height);
         } else if (auto image = ImageDecoder::decodePng(path)) {
-            tex->replacePixels(image->width, image->height, std::move(image->rgba));
+            tex.replacePixels(image->width, image->height, std::move(image->rgba));
         } else {
             // Gone or broken now: keep what we have, uploaded afresh.
-            tex->replacePixels(tex->pixelsWide(), tex->pixelsHigh(), tex->pixels());
+            tex.replacePixels(tex.pixelsWide(), tex.pixelsHigh(), tex.pixels());
         }
+    };
+    for (auto& [name, tex] : m_textures) {
+        reload(*tex);
+        if (tex->detail) reload(*tex->detail);
     }
 }
 

@@ -17,6 +17,16 @@ public:
     /// The texture for a resource name, loading it on first use; null when it can't load.
     Texture* addImage(const std::string& name);
     [[nodiscard]] Texture* textureForKey(const std::string& name) const;
+    /// The picture to draw for `texture` where a design unit covers more than
+    /// kDetailScale pixels: the tablet set's copy of the same name ("ipad/..." for
+    /// "iphone/...", "ipad/NAME" for a picture at the root) when it exists and is exactly
+    /// twice the size, else `texture` itself. Same place, same size, same texture
+    /// coordinates: nothing the game sees changes. Looked up once per texture; a missing
+    /// copy is not reported.
+    const Texture& detailFor(const Texture& texture);
+    static constexpr float kDetailScale = 1.5f;
+    /// The name of the double-density copy of a picture.
+    [[nodiscard]] static std::string detailName(const std::string& name);
     /// Decodes every cached texture again from its file (after a lost graphics context).
     void reloadAllTextures();
     void removeAllTextures();

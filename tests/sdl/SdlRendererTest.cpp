@@ -7,7 +7,9 @@
 #include <iterator>
 #include <utility>
 
+#include "engine/assets/FileUtils.hpp"
 #include "engine/assets/Texture.hpp"
+#include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 
 using namespace engine;
@@ -515,4 +517,72 @@ TEST(SdlRendererSeams, PicturesMeetingEdgeToEdgeLeaveNoPixelUncovered) {
         EXPECT_EQ(uncovered, 0);
     }
     t->release();
+}
+
+namespace {
+
+void writePng(const std::filesystem::path& file, int w, int h, SDL_Color c) {
+    std::filesystem::create_directories(file.parent_path());
+    SdlSurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    ASSERT_TRUE(s);
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+    ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0) << IMG_GetError();
+}
+
+}  // namespace
+
+TEST(SdlRendererDetail, BigScreensDrawTheTabletCopyInThePicturesPlace) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "ft_detail_pack";
+    fs::remove_all(root);
+    const SDL_Color red{255, 0, 0, 255};
+    const SDL_Color blue{0, 0, 255, 255};
+    writePng(root / "iphone/FTGames/T/a.png", 2, 2, red);
+    writePng(root / "ipad/FTGames/T/a.png", 4, 4, blue);  // the tablet copy, twice the size
+    writePng(root / "iphone/FTGames/T/b.png", 2, 2, red);
+    writePng(root / "ipad/FTGames/T/b.png", 3, 3, blue);  // not twice the size: not used
+    writePng(root / "c.png", 2, 2, red);                  // no copy at all
+    writePng(root / "ipad/d.png", 4, 4, blue);            // a root picture's copy
+    writePng(root / "d.png", 2, 2, red);
+    auto& files = FileUtils::shared();
+    const fs::path before = files.resourceRoot();
+    files.setResourceRoot(root);
+    auto& cache = TextureCache::shared();
+    Texture* pictures[] = {cache.addImage("iphone/FTGames/T/a.png"),
+                           cache.addImage("iphone/FTGames/T/b.png"), cache.addImage("c.png"),
+                           cache.addImage("d.png")};
+    for (Texture* t : pictures) ASSERT_TRUE(t);
+
+    struct Case {
+        int w, h;        // output pixels for a 320-unit-wide canvas
+        Rgb a, b, c, d;  // what each picture shows
+    };
+    const Case cases[] = {
+        {480, 720, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}, {255, 0, 0}},  // 1.5 px a unit
+        {640, 960, {0, 0, 255}, {255, 0, 0}, {255, 0, 0}, {0, 0, 255}},  // 2 px a unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        auto r = SdlRenderer::createOffscreen(c.w, c.h);
+        const float scale = static_cast<float>(c.w) / 320.0f;
+        r->beginFrame({320.0f, static_cast<float>(c.h) / scale});
+        for (int i = 0; i < 4; ++i) {
+            r->drawQuad(pictures[i], rectQuad(10.0f + 50.0f * static_cast<float>(i), 10, 40, 40),
+                        BlendMode::Alpha, nullptr);
+        }
+        r->endFrame();
+        auto s = r->capture({});
+        ASSERT_TRUE(s);
+        const Rgb want[] = {c.a, c.b, c.c, c.d};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = r->pixelsFromCanvas({30.0f + 50.0f * static_cast<float>(i), 30});
+            expectNear(pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y)), want[i], 0,
+                       "picture");
+        }
+    }
+    EXPECT_EQ(pictures[0]->pixelsWide(), 2) << "the game still sees the phone picture";
+    EXPECT_TRUE(files.missingFiles().empty()) << "a picture without a copy is not missing";
+    cache.removeAllTextures();
+    files.setResourceRoot(before);
+    fs::remove_all(root);
 }

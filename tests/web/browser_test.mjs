@@ -64,8 +64,16 @@ async function findImage(name, index = 1) {
 async function waitForImage(name, timeoutMs = 30000) {
   return page.waitFor(`ftPage.findImage(${JSON.stringify(name)}, 1)`, `${name} on screen`, timeoutMs);
 }
-async function tapImage(name) {
-  const p = await waitForImage(name);
+/// Taps the image once it is shown and has stopped moving (panels slide in).
+async function tapImage(name, index = 1, timeoutMs = 30000) {
+  const where = `ftPage.findImage(${JSON.stringify(name)}, ${index})`;
+  let p = await page.waitFor(where, `${name} (${index}) on screen`, timeoutMs);
+  for (let tries = 0; tries < 50; ++tries) {
+    await sleep(150);
+    const q = await page.eval(where);
+    if (q && Math.abs(q.x - p.x) < 0.5 && Math.abs(q.y - p.y) < 0.5) break;
+    if (q) p = q;
+  }
   await page.tap(p.x, p.y);
   return p;
 }
@@ -74,6 +82,18 @@ const g = 9.80665;
 async function setGravityPush(x, y, z) {
   await page.send("Emulation.setSensorOverrideReadings",
                   { type: "accelerometer", reading: { xyz: { x, y, z } } });
+}
+/// Taps a button until it goes away: a panel that grows in from a dot shows its button
+/// where it will be long before the button is large enough to hit.
+async function tapUntilGone(name, timeoutMs = 30000) {
+  await tapImage(name, 1, timeoutMs);
+  for (let tries = 0; tries < 8; ++tries) {
+    await sleep(700);
+    const p = await findImage(name);
+    if (!p) return;
+    await page.tap(p.x, p.y);
+  }
+  throw new Error(`${name} stays after taps`);
 }
 async function loadPage(reload) {
   const start = Date.now();
@@ -214,7 +234,7 @@ try {
   }
   check(jumps > 0, `the round was played by touch (${jumps} taps on the jump button)`);
   await shot("05_game_over.png");
-  await tapImage("ok1.png");
+  await tapUntilGone("ok1.png");
   await waitForImage("done1.png", 60000);
   await sleep(3000);  // the result's counters fill
   await shot("06_result.png");
@@ -232,15 +252,61 @@ try {
         await page.eval("ftPage.stored('GAME_CALORIE', -1)") === calories,
         "the progress survives a reload");
 
-  // --- a device tilt reaches the game as the accelerometer
-  // Tilted to the right by 30 degrees, face up: gravity's push is up and to the left.
+  // --- a device tilt reaches the game as the accelerometer and moves the yoga man. The
+  // store is given the progress of a player who has just opened yoga (station 6) with the
+  // man at station 5, as playing the stations before would leave it.
+  const progress = { BLINKID: 5, CURSTAGEID: 5, PLAY_GAME_ID: 4, ISBLINK: 0, GAMEPLAYED: 10,
+                     GAME_CALORIE: 25 + 50 + 120 + 200 + 400 };
+  for (const [key, value] of Object.entries(progress)) {
+    await page.eval(`ftPage.testStore(${JSON.stringify(key)}, ${value})`);
+  }
+  await tapImage("start1.png");
+  await page.waitFor("ftPage.findImage('anniu2.png', 6)", "the yoga station's button");
+  await sleep(500);
+  await shot("09_map_yoga_open.png");
+  await tapImage("anniu2.png", 6);
+  await tapImage("next1.png");
+  await page.waitFor("ftPage.scene() && ftPage.findImage('ren1.png', 1) && !ftPage.findImage('iphone.png', 1)",
+                     "the yoga round to start", 30000);
+  // Tilted 30 degrees to the right, face up: the push holding the phone is up and left.
   await setGravityPush(-g * Math.sin(Math.PI / 6), 0, g * Math.cos(Math.PI / 6));
   const tilt = await page.waitFor("(() => { const t = ftPage.tilt(); return t.x > 0.1 ? t : null; })()",
                                   "the tilt to reach the game", 10000).catch(() => null);
   check(tilt && Math.abs(tilt.x - 0.5) < 0.02 && Math.abs(tilt.y) < 0.02 && Math.abs(tilt.z + 0.866) < 0.02,
         `a device tilt reaches the game (${tilt ? `${tilt.x.toFixed(3)}, ${tilt.y.toFixed(3)}, ${tilt.z.toFixed(3)}` : "none"})`);
+  // The man leans by his drift plus the tilt's x every frame: standing on its right edge
+  // (1 g to the right) for a few frames, then on its left, he must lean right faster in
+  // the first part than in the second (the drift is at most 1 degree a frame).
+  async function manAt() {
+    return page.eval("({ p: ftPage.findImage('ren1.png', 1), f: ftPage.frames() })");
+  }
+  async function leanRate(pushX, ms) {
+    await setGravityPush(pushX, 0, 0);
+    await sleep(100);  // the new reading reaches the game
+    const a = await manAt();
+    await sleep(ms);
+    const b = await manAt();
+    return (b.p.x - a.p.x) / Math.max(1, b.f - a.f);
+  }
+  const right = await leanRate(-g, 150);
+  await shot("10_yoga_tilted_right.png");
+  const left = await leanRate(g, 250);
+  await shot("11_yoga_tilted_left.png");
+  check(right > left, `the tilt moves the yoga man (${right.toFixed(2)} px a frame tilted right, ` +
+        `${left.toFixed(2)} tilted left)`);
+  // Leaning on, he falls and the round ends.
+  await setGravityPush(-g, 0, 0);
+  await page.waitFor("ftPage.findImage('ok1.png', 1)", "the yoga round to end", 60000);
+  await setGravityPush(0, 0, g);
+  await tapUntilGone("ok1.png");
+  await tapImage("done1.png", 1, 60000);
+  await waitForImage("anniu2.png");
+  await page.eval("history.back()");
+  await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog on the map");
+  await page.key("Escape", "Escape", 27);
+  await page.waitFor("document.getElementById('exit-dialog').hidden", "Escape to close the dialog");
 
-  // --- the browser's back gesture is the back key: the title asks, and "quit" ends the game
+  // --- the browser's back gesture is the back key: the map asks, and "quit" ends the game
   await page.eval("history.back()");
   await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog after back");
   const quit = await page.eval(

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/assets/Texture.hpp"
+#include "engine/assets/TextureCache.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -502,6 +503,11 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
                            const void* source) {
     ++m_stats.quads;
     if (q[0].a == 0 && q[1].a == 0 && q[2].a == 0 && q[3].a == 0) return;  // invisible
+    // On a big screen the double-density copy is drawn in the picture's place: texture
+    // coordinates are fractions, so the same quad shows it sharper.
+    if (texture && m_scale > TextureCache::kDetailScale) {
+        texture = &TextureCache::shared().detailFor(*texture);
+    }
     Upload* up = nullptr;
     if (texture) {
         up = uploadFor(*texture);
