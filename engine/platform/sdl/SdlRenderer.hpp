@@ -41,7 +41,8 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// a surface per call.
 ///
 /// Textures are uploaded lazily from Texture::pixels() on first use and again whenever the
-/// texture's generation changes or after invalidateTextures().
+/// texture's generation changes or after invalidateTextures(). The renderer reads the
+/// pixels in place: they must stay put while the generation holds.
 ///
 /// SDL's software renderer allocates, zeroes and fills a temporary surface for every
 /// blended, linearly filtered blit that changes size (nearly all of them at window scales
@@ -151,6 +152,8 @@ private:
 
     void updateMapping(Size canvas);
     Upload* uploadFor(const Texture& texture);
+    /// Makes the upload's SDL texture hold the current pixels. False (logged) on failure.
+    bool uploadPixels(Upload& up);
     void releaseUpload(Texture& texture);
     void releaseAllUploads();
     void flush();
@@ -212,6 +215,7 @@ private:
     std::vector<Sighting> m_sightings;   // a fixed table, like m_lastDraws
     const void* m_lastSource = nullptr;  // of the quad before, and how many it has sent
     int m_sourceOrdinal = 0;
+    SdlSurfacePtr m_scratchRgba;              // what is stretched into, then converted
     SDL_Texture* m_scratchTexture = nullptr;  // owned; streaming
     SdlSurfacePtr m_scratchSurface;           // a view of the scratch texture's pixels
     int m_scratchW = 0;
