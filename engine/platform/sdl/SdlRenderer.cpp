@@ -60,12 +60,26 @@ int wholePixel(float uv, int size) {
     return static_cast<int>(r);
 }
 
+/// A row of RGBA32 pixels (bytes R, G, B, A) as ARGB8888 words.
+void rgbaToArgb(const std::uint32_t* from, std::uint32_t* to, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = from[i];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        to[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+#else
+        to[i] = (p >> 8) | (p << 24);
+#endif
+    }
+}
+
 constexpr std::size_t kLastDrawSlots = 1024;
 constexpr std::size_t kSightingSlots = 4096;
 // The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
 // would; a copy (a second stretch) only pays once the size holds or comes back.
 constexpr int kHeldFramesForACopy = 2;
-constexpr std::uint64_t kKeepFrames = 120;
+// Ten seconds: a trip or a cheer that comes round every few seconds keeps its copies; the
+// budget bounds what that holds.
+constexpr std::uint64_t kKeepFrames = 600;
 
 /// Room for the copies of 40 canvases of pictures: a scene's few layers of full-screen
 /// art, a transition's two scenes, and a full-screen flip-book of 37 pictures (the rope)
@@ -366,12 +380,17 @@ bool SdlRenderer::stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, in
         m_scratchSurface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
             pixels, m_scratchW, m_scratchH, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
     }
-    const bool ok =
-        m_scratchSurface &&
-        SDL_ConvertPixels(dw, dh, SDL_PIXELFORMAT_RGBA32, m_scratchRgba->pixels,
-                          m_scratchRgba->pitch, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    // SDL_ConvertPixels would allocate a blit map per call.
+    const auto* from8 = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
+    auto* to8 = static_cast<std::uint8_t*>(pixels);
+    const std::ptrdiff_t fromPitch = m_scratchRgba->pitch;
+    for (int y = 0; y < dh; ++y) {
+        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from8 + y * fromPitch),
+                   reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * pitch),
+                   dw);
+    }
     SDL_UnlockTexture(m_scratchTexture);
-    return ok;
+    return m_scratchSurface != nullptr;
 }
 
 bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {

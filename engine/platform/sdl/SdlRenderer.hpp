@@ -50,8 +50,8 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// - a picture shown at a new size is stretched with the same linear filter into a scratch
 ///   texture kept for the purpose, and blitted 1:1 from there;
 /// - one a node shows at the same size two frames running, or that comes back at a size
-///   within two seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and
-///   unblended when it is opaque) from then on. Copies unused for two seconds of frames
+///   within ten seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and
+///   unblended when it is opaque) from then on. Copies unused for ten seconds of frames
 ///   are dropped, and all of them stay within a budget of 40 canvases of pixels, the least
 ///   recently used going first.
 /// Either way the pixels are the ones SDL's own scaled blit makes, with no allocation
@@ -163,7 +163,7 @@ private:
     bool drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
                     SDL_BlendMode mode, const void* source);
     /// Whether a pre-scaled copy of `key` is worth making: the node has shown it for two
-    /// frames running, or it was shown within the last two seconds (a flip-book's pictures
+    /// frames running, or it was shown within the last ten seconds (a flip-book's pictures
     /// come round again). Records what is shown.
     bool worthACopy(const void* source, const ScaledKey& key);
     /// A new pre-scaled copy for `key`, or null (over budget, or SDL failed).
