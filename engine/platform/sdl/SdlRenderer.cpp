@@ -411,10 +411,26 @@ bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
     slot = {source, m_sourceOrdinal, key.upload, key.sx,        key.sy, key.sw,
             key.sh, key.dw,          key.dh,     m_frameNumber, held};
 
-    Sighting& seen = m_sightings[ScaledKeyHash()(key) % m_sightings.size()];
-    const bool cameBack =
-        seen.key == key && seen.frame < m_frameNumber && seen.frame + kKeepFrames >= m_frameNumber;
-    seen = {key, m_frameNumber};
+    // Two slots a key: a key finds its own in either, or takes one that no live key holds.
+    // A picture whose size changes every frame brings a new key each frame; letting it take
+    // a slot that another key still uses would erase that key's sighting, by chance of
+    // where the two land, and its copy would come later or not at all.
+    const std::size_t first = ScaledKeyHash()(key) % m_sightings.size();
+    Sighting* pair[2] = {&m_sightings[first], &m_sightings[first ^ 1]};
+    auto live = [&](const Sighting& s) {
+        return s.frame != 0 && s.frame + kKeepFrames >= m_frameNumber;
+    };
+    Sighting* seen = nullptr;
+    for (Sighting* s : pair) {
+        if (s->key == key && live(*s)) seen = s;
+    }
+    const bool cameBack = seen && seen->frame < m_frameNumber;
+    if (!seen) {
+        for (Sighting* s : pair) {
+            if (!seen && !live(*s)) seen = s;
+        }
+    }
+    if (seen) *seen = {key, m_frameNumber};
     return held >= kHeldFramesForACopy || cameBack;
 }
 
