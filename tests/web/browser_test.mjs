@@ -2,9 +2,9 @@
 // would: the page loads, the title looks as on the desktop and follows the window's size,
 // Escape asks before quitting, the portal opens (http(s) only) in a new tab, a tap plays,
 // a whole rope round is played with touches to the result, the progress survives a
-// reload, a device tilt moves the yoga man, and the back gesture and "quit" end the game. Screenshots and the
-// figures (load time, sizes, frame times of the round in the browser's own trace) go to
-// --out.
+// reload, a device tilt moves the yoga man, and the back gesture and "quit" end the game.
+// Screenshots and the figures (load time, sizes, frame times of the round in the browser's
+// own trace) go to --out.
 //
 //   node browser_test.mjs --site DIR --chromium PATH --desktop PATH --resources DIR --out DIR
 import { execFileSync } from "node:child_process";
