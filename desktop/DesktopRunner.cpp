@@ -135,6 +135,7 @@ bool DesktopRunner::setUp() {
     config.widthPx = m_options.widthPx;
     config.heightPx = m_options.heightPx;
     config.fullscreen = m_options.fullscreen;
+    if (!m_hooks.windowIcon.empty()) config.iconFile = (resources / m_hooks.windowIcon).string();
     std::string error;
     m_platform = engine::SdlPlatform::create(config, m_sink, &error);
     if (!m_platform) {

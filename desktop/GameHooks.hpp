@@ -26,6 +26,8 @@ struct GameHooks {
     /// A file every resources folder of this game has; a folder without it is refused at
     /// start. Empty: any folder with something in it will do.
     std::string resourceMarker;
+    /// The window's icon, a picture in the resources folder (none when empty).
+    std::string windowIcon;
     /// The host-call log for the state dump (a JSON array).
     std::function<nlohmann::json()> hostLog;
     /// Just before the engine runs a frame (its input queued, its script commands done),

@@ -19,6 +19,7 @@ GameHooks productHooks() {
         DesktopHost::install(headless, std::move(quit), std::move(dialogClosed));
     };
     h.resourceMarker = "manifest.txt";
+    h.windowIcon = "icon.png";
     h.hostLog = [] {
         nlohmann::json log = nlohmann::json::array();
         for (const HostCallRecord& r : HostBridge::callLog()) {

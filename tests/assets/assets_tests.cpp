@@ -185,6 +185,23 @@ TEST(AssetPictures, EveryPictureExistsDecodesAndHasItsSize) {
     EXPECT_GT(checked, 600);
 }
 
+TEST(AssetPictures, BigScreenCopiesOfRootPicturesAreTwiceTheirSize) {
+    std::map<std::string, const Entry*> byPath;
+    for (const auto& e : manifest()) byPath[e.path] = &e;
+    int pairs = 0;
+    for (const auto& e : manifest()) {
+        // The rope sheet has none: at twice its size it would take 55 MB decoded.
+        if (e.type != "png" || e.path.find('/') != std::string::npos || e.path == "ts.png")
+            continue;
+        auto it = byPath.find("ipad/" + e.path);
+        ASSERT_NE(it, byPath.end()) << "no double-size copy of " << e.path;
+        EXPECT_EQ(it->second->w, 2 * e.w) << e.path;
+        EXPECT_EQ(it->second->h, 2 * e.h) << e.path;
+        ++pairs;
+    }
+    EXPECT_GT(pairs, 60);
+}
+
 TEST(AssetPictures, TabletSetIsThePhoneSetAtTwiceTheSize) {
     std::map<std::string, const Entry*> byPath;
     for (const auto& e : manifest()) byPath[e.path] = &e;
@@ -246,8 +263,9 @@ TEST(AssetPictures, DigitSetsHaveGlyphsOfOneWidth) {
         ASSERT_TRUE(decodePng(kRoot + "/" + e.path, &w, &h)) << e.path;
         sets[it->second].push_back({e.path, {w, h}});
     }
-    EXPECT_EQ(sets.size(),
-              19u);  // 8 sets in each of the phone and tablet folders, 3 map sets at the root
+    // 8 sets in each of the phone and tablet folders, 3 map sets at the root and their
+    // double-size copies for big screens
+    EXPECT_EQ(sets.size(), 22u);
     for (const auto& [name, glyphs] : sets) {
         EXPECT_GE(glyphs.size(), 8u) << name;
         for (const auto& g : glyphs) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,13 +20,18 @@ std::string read(const fs::path& p) {
 
 class ProgressFolderTest : public ::testing::Test {
 protected:
+    // ctest runs each case in a process of its own, at the same time: each gets its own
+    // folder, or one case's clean-up removes the files of another.
     void SetUp() override {
-        fs::remove_all(dir);
+        std::string tmpl = (fs::temp_directory_path() / "ft_progress_folder-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        old = dir / "FitnessTrail";
         fs::create_directories(old);
     }
     void TearDown() override { fs::remove_all(dir); }
-    const fs::path dir = fs::temp_directory_path() / "ft_progress_folder";
-    const fs::path old = dir / "FitnessTrail";
+    fs::path dir;
+    fs::path old;
 };
 
 }  // namespace

@@ -10,8 +10,11 @@ namespace ag {
 static const double kRopeManW = 136, kRopeManH = 150, kRopeManS = 0.95;
 static const double kHandHalf = 58, kHandUp = 75;
 
+// The rope's ends stay where his standing hands are while he jumps up to kRopeJump; the
+// handle reaches down that far below his fist, so the rope stays in his hands.
+static const double kRopeJump = 20;
 static void ropeHandle(cairo_t* cr, double x, double y) {
-    roundRect(cr, x - 3.5, y - 10, 7, 20, 3.5);
+    roundRect(cr, x - 3.5, y - 10, 7, 14 + kRopeJump, 3.5);
     fillStroke(cr, pal::orange, 1.6);
 }
 
@@ -116,20 +119,9 @@ void drawRopeFrame(cairo_t* cr, int k) {
     ropeCurve(cr, phi - step * 0.66, 0.18, 0.8);
     ropeCurve(cr, phi - step * 0.33, 0.35, 0.9);
     ropeCurve(cr, phi, 1.0, 1.0);
-    if (k >= 20) {
-        // behind him: leave out what his body hides (standing picture at its place)
-        const double fs = kRopeFrameW / 320.0;
-        cairo_push_group(cr);
-        cairo_translate(cr, (160 - kRopeManW / 2) * fs, kRopeFrameH - (96 + kRopeManH - 24) * fs);
-        cairo_scale(cr, fs, fs);
-        drawRopeMan(cr, kRopeManW, kRopeManH, 0);
-        cairo_pattern_t* man = cairo_pop_group(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-        cairo_set_source(cr, man);
-        cairo_paint(cr);
-        cairo_pattern_destroy(man);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    }
+    // The frames behind him are whole: the game draws them behind the man, so his body
+    // hides what it should at any height of his jump. (A cut-out of the standing man
+    // broke the rope into pieces once he was in the air.)
     cairo_pop_group_to_source(cr);
     cairo_paint(cr);
 }

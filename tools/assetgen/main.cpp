@@ -246,6 +246,8 @@ int main(int argc, char** argv) {
     for (const Pic& p : pics()) {
         if (p.dir.empty()) {
             emit(p.name, p, 1, "root");
+            // Drawn instead of the root picture on big screens (the engine's detail copy).
+            emit("ipad/" + p.name, p, 2, "ipadroot");
         } else {
             emit("iphone/FTGames/" + p.dir + "/" + p.name, p, 1, "iphone");
             emit("ipad/FTGames/" + p.dir + "/" + p.name, p, 2, "ipad");

@@ -12,6 +12,8 @@ static const RGB kStationColors[8] = {hex(0xff6f91), hex(0xe8412f), hex(0x2f8fe8
 static const int kPicX[8] = {105, 220, 63, 260, 145, 270, 64, 210};
 static const int kPicY[8] = {62, 100, 180, 220, 290, 325, 370, 440};
 
+static void trailBand(cairo_t* cr, double w, double h);
+
 static void stationIcon(cairo_t* cr, int i, double cx, double cy, double s) {
     switch (i) {
         case 0:
@@ -184,18 +186,38 @@ static void registerTitle() {
             },
             "title/qorvi");
     }
-    add("", "ui_ad.png", 320, 50, [](cairo_t* cr, double w, double h) {
-        vgrad(cr, 0, 0, w, h, hex(0x3a4a6b), hex(0x26324a));
-        for (int i = 0; i < 12; ++i) {
-            cairo_move_to(cr, i * 30 - 10, h);
-            cairo_line_to(cr, i * 30 + 10, 0);
-            cairo_line_to(cr, i * 30 + 22, 0);
-            cairo_line_to(cr, i * 30 + 2, h);
-            cairo_close_path(cr);
-            fillOnly(cr, pal::white, 0.04);
-        }
-        line(cr, 0, h - 1.5, w, h - 1.5, 3, pal::gold);
-    });
+    add("", "ui_ad.png", 320, 50, trailBand);
+}
+
+// The band a phone shows its banner ad in (and the result's top bar); the desktop shows no
+// ad, so it is the trail's own sign: the eight stations either side of the name.
+static void trailBand(cairo_t* cr, double w, double h) {
+    vgrad(cr, 0, 0, w, h, hex(0x8fdcff), hex(0x4fb3ea));
+    for (int i = 0; i < 12; ++i) {
+        cairo_move_to(cr, i * 30 - 10, h);
+        cairo_line_to(cr, i * 30 + 10, 0);
+        cairo_line_to(cr, i * 30 + 22, 0);
+        cairo_line_to(cr, i * 30 + 2, h);
+        cairo_close_path(cr);
+        fillOnly(cr, pal::white, 0.12);
+    }
+    const double cy = h / 2 - 1;
+    for (int i = 0; i < 8; ++i) {
+        const double cx = i < 4 ? 17 + i * 27 : 222 + (i - 4) * 27;
+        circle(cr, cx, cy, 12.5);
+        fillStroke(cr, pal::white, 2, kStationColors[i]);
+        stationIcon(cr, i, cx, cy, 0.36);
+    }
+    roundRect(cr, 114, cy - 14, 92, 28, 14);
+    fillStroke(cr, hex(0xfff6e0), 2.5, pal::orange);
+    TextStyle t;
+    t.size = 15;
+    t.fill = pal::orange;
+    t.outline = pal::white;
+    t.outlineWidth = 0;
+    t.maxWidth = 84;
+    text(cr, "FITNESS TRAIL", 160, cy, t);
+    line(cr, 0, h - 1.5, w, h - 1.5, 3, pal::gold);
 }
 
 // ---------------------------------------------------------------- map
@@ -337,6 +359,16 @@ static void registerMap() {
         circle(cr, 32, 32, 25);
         cairo_clip(cr);
         drawHeadOnly(cr, 32, 38, 0.75, EyeOpen, MouthSmile, BrowNormal);
+        cairo_restore(cr);
+    });
+    // the desktop window's icon
+    add("", "icon.png", 128, 128, [](cairo_t* cr, double w, double h) {
+        circle(cr, w / 2, h / 2, w / 2 - 3);
+        fillStroke(cr, hex(0x9fe3ff), 5, hex(0x8a5a2b));
+        cairo_save(cr);
+        circle(cr, w / 2, h / 2, w / 2 - 5.5);
+        cairo_clip(cr);
+        drawHeadOnly(cr, w / 2, h / 2 + 12, 1.9, EyeOpen, MouthSmile, BrowNormal);
         cairo_restore(cr);
     });
     add("", "renlv.png", 26, 14, [](cairo_t* cr, double w, double h) {
@@ -755,10 +787,8 @@ static void registerUiCommon() {
     };
     add(U, "pause_resume.png", 80, 22, label("Resume", darker(pal::green, 0.2)));
     add(U, "pause_exit.png", 80, 22, label("Quit", darker(pal::red, 0.1)));
-    add(U, "blackbar.png", 320, 40, [](cairo_t* cr, double w, double h) {
-        vgrad(cr, 0, 0, w, h, hex(0x2b2f3a), hex(0x1a1d24));
-        line(cr, 0, h - 1.5, w, h - 1.5, 3, pal::gold);
-    });
+    // the result's top bar, where the phone's banner would be: the trail's sign as well
+    add(U, "blackbar.png", 320, 40, trailBand);
     // success
     add(U, "Win_bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
         cairo_pattern_t* g =
@@ -866,7 +896,28 @@ static void registerJiFen() {
             text(cr, s, w / 2, h / 2, t);
         };
     };
-    add(J, "lv.png", 84, 30, word("LEVEL", 24, pal::gold, pal::outline));
+    // The level plate. The game centres it at (112, 432) of the 320x480 layout, puts the
+    // star at (170, 432) and the level number's digits from (182, 391) up and to the right:
+    // the plate holds the word and, low on its right, the slot the number sits in. Its top
+    // rows stay clear for the band above.
+    add(J, "lv.png", 224, 88, [](cairo_t* cr, double w, double h) {
+        // picture rows of layout y: row = h - (y - 388)
+        const double top = h - (450 - 388), bottom = h - (400 - 388);
+        roundRect(cr, 40, top + 3, w - 42, bottom - top, 15);
+        fillOnly(cr, hex(0x8a4b10), 0.45);
+        roundRect(cr, 40, top, w - 42, bottom - top, 15);
+        fillStroke(cr, hex(0xfff6e0), 3, pal::orange);
+        TextStyle t;
+        t.size = 24;
+        t.fill = pal::gold;
+        t.outline = pal::outline;
+        t.outlineWidth = 24 * 0.12;
+        t.maxWidth = 120;
+        text(cr, "LEVEL", 96, h - (433 - 388), t);
+        // the number's tab: layout x 176..222, y 389..422, room for two digits
+        roundRect(cr, 175, h - (422 - 388), 46, 32, 11);
+        fillStroke(cr, pal::orange, 2.5, darker(pal::orange, 0.45));
+    });
     add(J, "LvGang.png", 28, 28, [](cairo_t* cr, double w, double h) {
         star(cr, w / 2, h / 2 + 1, 13, 0.5);
         fillStroke(cr, pal::gold, 2);

@@ -28,6 +28,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
         p->m_window = SdlWindow::create(config.title, config.widthPx, config.heightPx,
                                         config.fullscreen, config.highDpi);
         if (!p->m_window) return fail("cannot open the window");
+        p->m_window->setIcon(config.iconFile);
+        SDL_SetWindowMinimumSize(p->m_window->sdlWindow(), config.minWidthPx, config.minHeightPx);
         p->m_renderer = SdlRenderer::createForWindow(p->m_window->sdlWindow(), config.vsync);
         if (!p->m_renderer) return fail("cannot create the renderer");
     }

@@ -27,6 +27,12 @@ public:
         /// size stays in the desktop's units.
         bool highDpi = false;
         std::string title = "Fitness Trail";
+        /// A PNG for the window's icon; none when empty or unreadable.
+        std::string iconFile;
+        /// The window cannot be made smaller than this: below it the canvas' buttons get
+        /// too small to hit.
+        int minWidthPx = 240;
+        int minHeightPx = 320;
     };
     struct Callbacks {
         std::function<void()> enteredBackground;   // focus lost, minimised or hidden

@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.hpp"
 
+#include <SDL_image.h>
+
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -26,6 +28,17 @@ bool SdlWindow::isFullscreen() const {
 
 bool SdlWindow::isMinimized() const {
     return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void SdlWindow::setIcon(const std::string& pngFile) {
+    if (pngFile.empty()) return;
+    SDL_Surface* icon = IMG_Load(pngFile.c_str());
+    if (!icon) {
+        log("no window icon: %s", IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(m_window, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
 }
 
 void SdlWindow::toggleFullscreen() {

@@ -26,6 +26,8 @@ public:
     }
     [[nodiscard]] bool isFullscreen() const;
     [[nodiscard]] bool isMinimized() const;
+    /// The window's icon from a PNG; logged and left as it is when the file cannot be read.
+    void setIcon(const std::string& pngFile);
     /// Switches between the window and full screen on the desktop's resolution.
     void toggleFullscreen();
 
