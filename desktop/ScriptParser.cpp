@@ -200,8 +200,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
                 if (w[2] == arrows[k]) c.index = k;
             }
             if (c.index < 0) {
-                return fail(cmd + " takes left, right, up or down, not '" + std::string(w[2]) +
-                            "'");
+                return fail(cmd + " takes left, right, up or down, not '" + shown(w[2]) + "'");
             }
         } else if (cmd == "tap-image") {
             if (args < 1 || args > 2) {
