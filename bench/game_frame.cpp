@@ -29,6 +29,7 @@
 #include "desktop/DesktopRunner.hpp"
 #include "desktop/NodeInspector.hpp"
 #include "desktop/ProductHooks.hpp"
+#include "engine/assets/Texture.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/render/Renderer.hpp"
@@ -341,8 +342,12 @@ void report(const std::string& size, const std::vector<Run>& runs) {
     for (const Run& r : runs) startMs = std::min(startMs, r.startUs);
     startMs /= 1000.0;
 
-    std::printf("\n%s, %zu runs (start-up before the first frame %.1f ms)\n", size.c_str(),
-                runs.size(), startMs);
+    std::size_t copyBytes = 0;
+    for (const FrameRecord& r : first.frames) copyBytes = std::max(copyBytes, r.copyBytes);
+    std::printf(
+        "\n%s, %zu runs (start-up before the first frame %.1f ms, pre-scaled copies "
+        "at most %.1f MB)\n",
+        size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0);
     std::printf(
         "| scene      | steady frames | ms/frame median | worst | draw median | "
         "allocs/frame max (draw) | mean | worst switch frame ms (frame) |\n");

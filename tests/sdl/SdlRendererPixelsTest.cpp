@@ -78,7 +78,7 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
         auto fast = SdlRenderer::createOffscreen(w, h);
         auto reference = SdlRenderer::createOffscreen(w, h);
         ASSERT_TRUE(fast && reference);
-        reference->setSdlScaling(true);
+        reference->setSdlReference(true);
         const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
         const int nodes[8] = {};
         auto draw = [&](SdlRenderer& r, const std::vector<Texture*>& t, int frameNo) {

@@ -393,7 +393,8 @@ TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
         renderer->endFrame();
         return renderer->lastFrameStats();
     };
-    EXPECT_EQ(frameWith(16).copiesMade, 1) << "a picture new on the screen gets its copy at once";
+    EXPECT_EQ(frameWith(16).stretched, 1) << "the first frame stretches, as SDL would";
+    EXPECT_EQ(frameWith(16).copiesMade, 1) << "the size held: a copy";
     EXPECT_EQ(frameWith(16).scaledCopies, 1);
     // translucent blits get their own copy, so SDL's blitter never switches modes
     EXPECT_EQ(frameWith(16, {255, 255, 255, 128}).copiesMade, 1);
@@ -412,6 +413,8 @@ TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
     t->replacePixels(16, 16, green);
     frameWith(16);
     expectNear(at(28, 28), {0, 255, 0}, 0, "reloaded pixels");
+    frameWith(16);
+    expectNear(at(28, 28), {0, 255, 0}, 0, "reloaded pixels from a new copy");
 
     // a size that changes every frame is stretched through the scratch, never copied,
     // and shows the same pixels
@@ -421,26 +424,26 @@ TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
         EXPECT_EQ(st.stretched, 1);
         expectNear(at(30, 30), {0, 255, 0}, 0, "stretched");
     }
-    // once it holds still for a few frames it gets a copy after all
+    // once it holds still it gets a copy after all
     int made = 0;
     for (int i = 0; i < 4; ++i) made += frameWith(33).copiesMade;
     EXPECT_EQ(made, 1);
     // unused copies go after a while
-    for (int i = 0; i < 200; ++i) frameWith(10.0f + static_cast<float>(i % 2));
+    for (int i = 0; i < 200; ++i) frameWith(40.0f + static_cast<float>(i));
     EXPECT_EQ(renderer->scaledCopies(), 0u);
     t->release();
 }
 
 TEST_F(SdlRendererTest, CopiesStayWithinTheirBudgetDroppingTheLeastRecentlyUsed) {
-    // Full-screen pictures at ever new sizes, each new to the screen (a new node), so each
-    // gets a copy: the budget holds and the oldest copies make room.
+    // Full-screen pictures at ever new sizes, each held for two frames, so each gets a
+    // copy: the budget holds and the oldest copies make room.
     Texture* t = makeSolid(64, 64, {0, 0, 255, 255});
     std::vector<int> nodes(200);
     std::size_t most = 0;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 400; ++i) {  // each size held for two frames
         renderer->beginFrame(canvas);
-        renderer->drawQuad(t, rectQuad(0, 0, 300.0f - static_cast<float>(i), 500), BlendMode::Alpha,
-                           &nodes[static_cast<std::size_t>(i)]);
+        renderer->drawQuad(t, rectQuad(0, 0, 300.0f - static_cast<float>(i / 2), 500),
+                           BlendMode::Alpha, &nodes[static_cast<std::size_t>(i / 2)]);
         renderer->endFrame();
         most = std::max(most, renderer->scaledCopyBytes());
         ASSERT_LE(renderer->scaledCopyBytes(), renderer->scaledCopyBudget());
@@ -454,7 +457,8 @@ TEST_F(SdlRendererTest, CopiesStayWithinTheirBudgetDroppingTheLeastRecentlyUsed)
 TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
     // After the first frames, frames of pictures scaled at a held size, at a size changing
     // every frame, tinted, translucent, additive, overhanging the output and cut to the
-    // canvas by bars make no SDL allocation at all.
+    // canvas by bars make no SDL allocation at all. A size that comes round again (a
+    // pulse) gets its copies on its second round, and from then on allocates nothing.
     for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         auto renderer = SdlRenderer::createOffscreen(w, h);
@@ -462,7 +466,7 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
         const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
         Texture* bg = makeTexture(320, 480, {10, 200, 30, 255}, {200, 10, 30, 255});
         Texture* sprite = makeTexture(40, 30, {255, 255, 0, 200}, {0, 255, 255, 255});
-        const int nodes[6] = {};
+        const int nodes[7] = {};
         auto draw = [&](int frameNo) {
             renderer->beginFrame(canvas);
             // 1.11 times the canvas height, centred: overhangs both sides
@@ -473,18 +477,21 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
                                BlendMode::Alpha, &nodes[2]);
             renderer->drawQuad(sprite, rectQuad(170, 40, 61, 45, {255, 255, 255, 100}),
                                BlendMode::Additive, &nodes[3]);
-            const float grow = 20.0f + static_cast<float>(frameNo % 50);
+            const float grow = 20.0f + static_cast<float>(frameNo);
             renderer->drawQuad(sprite, rectQuad(60, 200, grow * 1.3f, grow, {255, 255, 255, 180}),
                                BlendMode::Alpha, &nodes[4]);
             renderer->drawQuad(bg, rectQuad(-40, 300, 400, 50 + grow), BlendMode::Alpha, &nodes[5]);
+            const float pulse = 30.0f + static_cast<float>(frameNo % 10);
+            renderer->drawQuad(sprite, rectQuad(200, 300, pulse, pulse), BlendMode::Alpha,
+                               &nodes[6]);
             renderer->endFrame();
         };
-        for (int i = 0; i < 5; ++i) draw(i);
+        for (int i = 0; i < 20; ++i) draw(i);  // the pulse's second round ends on frame 19
         const int before = SDL_GetNumAllocations();
-        for (int i = 5; i < 65; ++i) draw(i);
+        for (int i = 20; i < 80; ++i) draw(i);
         EXPECT_EQ(SDL_GetNumAllocations(), before);
-        EXPECT_GT(renderer->lastFrameStats().stretched, 0);
-        EXPECT_GT(renderer->lastFrameStats().scaledCopies, 0);
+        EXPECT_EQ(renderer->lastFrameStats().stretched, 2) << "the two growing pictures";
+        EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 5);
         bg->release();
         sprite->release();
     }

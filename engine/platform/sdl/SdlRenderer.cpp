@@ -56,17 +56,19 @@ int wholePixel(float uv, int size) {
 }
 
 constexpr std::size_t kLastDrawSlots = 1024;
-// A flip-book shows each picture for a frame or two; a copy per picture would cost more
-// than stretching it.
-constexpr int kHeldFramesForACopy = 3;
+constexpr std::size_t kSightingSlots = 4096;
+// The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
+// would; a copy (a second stretch) only pays once the size holds or comes back.
+constexpr int kHeldFramesForACopy = 2;
 constexpr std::uint64_t kKeepFrames = 120;
 
-/// Room for the copies of a few screens full of pictures (a transition shows two scenes,
-/// each of a few layers of full-screen art), and never less than 32 MB.
-std::size_t copyBudgetFor(int outW, int outH) {
-    const std::size_t screen = static_cast<std::size_t>(std::max(outW, 1)) *
-                               static_cast<std::size_t>(std::max(outH, 1)) * 4;
-    return std::max<std::size_t>(32u << 20, screen * 8);
+/// Room for the copies of 40 canvases of pictures: a scene's few layers of full-screen
+/// art, a transition's two scenes, and a full-screen flip-book of 37 pictures (the rope)
+/// all kept; never less than 32 MB.
+std::size_t copyBudgetFor(float canvasWidthPx, float canvasHeightPx) {
+    const auto canvas = static_cast<std::size_t>(std::max(canvasWidthPx, 1.0f)) *
+                        static_cast<std::size_t>(std::max(canvasHeightPx, 1.0f)) * 4;
+    return std::max<std::size_t>(32u << 20, canvas * 40);
 }
 
 }  // namespace
@@ -112,6 +114,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_scaled.reserve(1024);
     m_lastDraws.resize(kLastDrawSlots);
+    m_sightings.resize(kSightingSlots);
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     updateMapping(m_canvas);
     // Made now, so the first frame that needs them does not pay for them.
@@ -133,7 +136,7 @@ void SdlRenderer::updateMapping(Size canvas) {
     m_scale = std::min(sx, sy);
     m_offX = (static_cast<float>(m_outW) - canvas.width * m_scale) * 0.5f;
     m_offY = (static_cast<float>(m_outH) - canvas.height * m_scale) * 0.5f;
-    m_scaledBudget = copyBudgetFor(m_outW, m_outH);
+    m_scaledBudget = copyBudgetFor(canvas.width * m_scale, canvas.height * m_scale);
     // Sub-pixel leftovers of the division are not bars.
     if (m_offX < 0.5f) m_offX = 0.0f;
     if (m_offY < 0.5f) m_offY = 0.0f;
@@ -282,6 +285,9 @@ void SdlRenderer::dropScaledCopies(const Upload* up) {
     for (LastDraw& l : m_lastDraws) {
         if (up == nullptr || l.upload == up) l = {};
     }
+    for (Sighting& seen : m_sightings) {
+        if (up == nullptr || seen.key.upload == up) seen = {};
+    }
 }
 
 void SdlRenderer::dropStaleScaledCopies() {
@@ -344,8 +350,7 @@ bool SdlRenderer::stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, in
     return ok;
 }
 
-bool SdlRenderer::worthACopy(const void* source, const Upload* up, const SDL_Rect& src, int dw,
-                             int dh) {
+bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
     if (source == m_lastSource) {
         ++m_sourceOrdinal;
     } else {
@@ -355,15 +360,19 @@ bool SdlRenderer::worthACopy(const void* source, const Upload* up, const SDL_Rec
     const std::size_t h = std::hash<const void*>()(source) ^
                           (static_cast<std::size_t>(m_sourceOrdinal) * 0x9e3779b97f4a7c15ULL);
     LastDraw& slot = m_lastDraws[h % m_lastDraws.size()];
-    const bool known =
-        slot.source == source && slot.ordinal == m_sourceOrdinal && slot.frame + 1 >= m_frameNumber;
-    const bool same = known && slot.upload == up && slot.sx == src.x && slot.sy == src.y &&
-                      slot.sw == src.w && slot.sh == src.h && slot.dw == dw && slot.dh == dh;
+    const bool same = slot.source == source && slot.ordinal == m_sourceOrdinal &&
+                      slot.frame + 1 >= m_frameNumber && slot.upload == key.upload &&
+                      slot.sx == key.sx && slot.sy == key.sy && slot.sw == key.sw &&
+                      slot.sh == key.sh && slot.dw == key.dw && slot.dh == key.dh;
     const int held = same ? slot.heldFrames + (slot.frame < m_frameNumber ? 1 : 0) : 1;
-    slot = {source, m_sourceOrdinal, up, src.x, src.y, src.w, src.h, dw, dh, m_frameNumber, held};
-    // A node not seen in the last frame is new to the screen, and most pictures keep
-    // their size: the copy is made while the scene comes up.
-    return !known || held >= kHeldFramesForACopy;
+    slot = {source, m_sourceOrdinal, key.upload, key.sx,        key.sy, key.sw,
+            key.sh, key.dw,          key.dh,     m_frameNumber, held};
+
+    Sighting& seen = m_sightings[ScaledKeyHash()(key) % m_sightings.size()];
+    const bool cameBack =
+        seen.key == key && seen.frame < m_frameNumber && seen.frame + kKeepFrames >= m_frameNumber;
+    seen = {key, m_frameNumber};
+    return held >= kHeldFramesForACopy || cameBack;
 }
 
 SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey& key) {
@@ -377,7 +386,15 @@ SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, m_scratchSurface->pixels, m_scratchSurface->pitch);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    bool opaque = true;
+    for (int y = 0; opaque && y < key.dh; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(m_scratchSurface->pixels) +
+            static_cast<std::ptrdiff_t>(y) * m_scratchSurface->pitch);
+        for (int x = 0; x < key.dw; ++x) opaque = opaque && (row[x] >> 24) == 0xff;
+    }
     ScaledCopy& copy = m_scaled[key];
+    copy.opaque = opaque;
     copy.texture = t;
     copy.bytes = bytes;
     copy.lastFrame = m_frameNumber;
@@ -392,7 +409,7 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     const int dh = static_cast<int>(dst.h);
     const ScaledKey key{
         up, src.x, src.y, src.w, src.h, dw, dh, c.r != 255 || c.g != 255 || c.b != 255, c.a != 255};
-    const bool worth = worthACopy(source, up, src, dw, dh);
+    const bool worth = worthACopy(source, key);
     ScaledCopy* copy = nullptr;
     if (auto it = m_scaled.find(key); it != m_scaled.end()) {
         copy = &it->second;
@@ -401,6 +418,8 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     }
     SDL_Texture* from = nullptr;
     if (copy) {
+        // Full-screen backgrounds are opaque: copied, not blended, pixel for pixel the same.
+        if (copy->opaque && mode == SDL_BLENDMODE_BLEND && c.a == 255) mode = SDL_BLENDMODE_NONE;
         copy->lastFrame = m_frameNumber;
         if (c.r != copy->mod.r || c.g != copy->mod.g || c.b != copy->mod.b) {
             SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
@@ -425,6 +444,49 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     SDL_RenderCopyF(m_renderer, from, &whole, &dst);
     ++m_stats.blits;
     return true;
+}
+
+void SdlRenderer::blendFill(const SDL_FRect& dst, SDL_Color c) {
+    // What is queued goes first, straight onto the surface.
+    SDL_RenderFlush(m_renderer);
+    SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                  static_cast<int>(dst.h)};
+    SDL_Rect clip{0, 0, m_target->w, m_target->h};
+    if (SDL_RenderIsClipEnabled(m_renderer)) SDL_RenderGetClipRect(m_renderer, &clip);
+    SDL_Rect bounds{0, 0, m_target->w, m_target->h};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&area, &clip, &visible) ||
+        !SDL_IntersectRect(&visible, &bounds, &area)) {
+        return;
+    }
+    // SDL's blended fill: the colour premultiplied, the surface scaled by 255 - alpha, each
+    // division by 255 truncating. Its per-pixel loop is the slowest thing SDL draws
+    // (4 ms for a dimmed 768x1024 screen). Here two channels share a 32-bit lane pair, and
+    // (x + (x >> 8) + 1) >> 8 is x / 255 exactly for every product of two bytes.
+    const std::uint32_t a = c.a;
+    const std::uint32_t inva = 255 - a;
+    const std::uint32_t add =
+        (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+    constexpr std::uint32_t kLanes = 0x00ff00ffu;
+    auto div255 = [](std::uint32_t x) {
+        return ((x + ((x >> 8) & kLanes) + 0x00010001u) >> 8) & kLanes;
+    };
+    auto* base = static_cast<std::uint8_t*>(m_target->pixels);
+    const std::ptrdiff_t pitch = m_target->pitch;
+    // Bounds in locals: the rectangle's ints could alias the pixels and stop vectorising.
+    const int x0 = area.x;
+    const int y0 = area.y;
+    const int w = area.w;
+    const int h = area.h;
+    for (int y = y0; y < y0 + h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch) + x0;
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t rb = div255((p & kLanes) * inva);
+            const std::uint32_t ag = div255(((p >> 8) & kLanes) * inva);
+            row[x] = ((ag << 8) | rb) + add;
+        }
+    }
 }
 
 void SdlRenderer::flush() {
@@ -460,10 +522,14 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
         // An opaque alpha fill is a plain fill: same pixels, no per-pixel blend.
         const SDL_BlendMode mode =
             (blend == BlendMode::Alpha && bl.a == 255) ? SDL_BLENDMODE_NONE : toSdl(blend);
+        ++m_stats.fills;
+        if (mode == SDL_BLENDMODE_BLEND && m_target && !m_sdlReference) {
+            blendFill(dst, SDL_Color{bl.r, bl.g, bl.b, bl.a});
+            return true;
+        }
         SDL_SetRenderDrawBlendMode(m_renderer, mode);
         SDL_SetRenderDrawColor(m_renderer, bl.r, bl.g, bl.b, bl.a);
         SDL_RenderFillRectF(m_renderer, &dst);
-        ++m_stats.fills;
         return true;
     }
     if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || br.u <= bl.u ||
@@ -480,7 +546,7 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
     const SDL_Color c{bl.r, bl.g, bl.b, bl.a};
     const SDL_BlendMode mode = toSdl(blend);
     if (dst.w <= 0.0f || dst.h <= 0.0f) return true;  // thinner than a pixel: nothing shows
-    if (m_software && !m_sdlScaling &&
+    if (m_software && !m_sdlReference &&
         (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h)) &&
         drawScaled(up, src, dst, c, mode, source)) {
         return true;

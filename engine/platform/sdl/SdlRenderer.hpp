@@ -46,14 +46,16 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// SDL's software renderer allocates, zeroes and fills a temporary surface for every
 /// blended, linearly filtered blit that changes size (nearly all of them at window scales
 /// other than 1). So on the software renderer no blit is ever scaled by SDL:
-/// - a rectangle of a texture drawn by the same node at the same pixel size as in the
-///   frame before (or for the first time) gets a copy pre-scaled with the same linear
-///   filter, blitted 1:1 from then on. Copies unused for two seconds of frames are dropped,
-///   and all copies together stay within a memory budget (the least recently used go).
-/// - one whose size changed since the last frame (a zoom, a pop-in) is stretched into a
-///   scratch texture kept for the purpose and blitted 1:1 from there.
-/// Either way the pixels are the ones SDL's own scaled blit makes, without an allocation
-/// per frame.
+/// - a picture shown at a new size is stretched with the same linear filter into a scratch
+///   texture kept for the purpose, and blitted 1:1 from there;
+/// - one a node shows at the same size two frames running, or that comes back at a size
+///   within two seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and
+///   unblended when it is opaque) from then on. Copies unused for two seconds of frames
+///   are dropped, and all of them stay within a budget of 40 canvases of pixels, the least
+///   recently used going first.
+/// Either way the pixels are the ones SDL's own scaled blit makes, with no allocation
+/// once a scene is up. Off-screen, translucent solid fills are blended by the renderer
+/// itself, to the same pixels as SDL's fill and several times faster.
 class SdlRenderer final : public Renderer {
 public:
     /// Window mode: the accelerated renderer (vsync when asked), falling back to SDL's
@@ -75,9 +77,10 @@ public:
 
     /// Colour the frame is cleared to (outside the canvas too).
     void setClearColor(std::uint8_t r, std::uint8_t g, std::uint8_t b) { m_clear = {r, g, b, 255}; }
-    /// On: every scaled blit is left to SDL, as before copies and the scratch existed
-    /// (slow, and it allocates per blit). The reference pictures are compared against.
-    void setSdlScaling(bool on) { m_sdlScaling = on; }
+    /// On: every scaled blit and translucent fill is left to SDL, as before copies, the
+    /// scratch and the own fill existed (slow, and it allocates per blit). The reference
+    /// pictures are compared against.
+    void setSdlReference(bool on) { m_sdlReference = on; }
     /// Off by default in headless mode; presenting a surface target is pointless.
     void setPresentEnabled(bool on) { m_present = on; }
 
@@ -128,6 +131,7 @@ private:
         SDL_Texture* texture = nullptr;  // owned
         std::uint64_t lastFrame = 0;
         std::size_t bytes = 0;
+        bool opaque = false;  // every pixel's alpha 255: an unblended blit shows the same
         SDL_Color mod{255, 255, 255, 255};
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     };
@@ -155,9 +159,10 @@ private:
     /// or through the scratch texture. False when neither can be had.
     bool drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
                     SDL_BlendMode mode, const void* source);
-    /// Whether a pre-scaled copy of this is worth making: the node shows it for the first
-    /// time, or has shown it for a few frames running. Records what it shows.
-    bool worthACopy(const void* source, const Upload* up, const SDL_Rect& src, int dw, int dh);
+    /// Whether a pre-scaled copy of `key` is worth making: the node has shown it for two
+    /// frames running, or it was shown within the last two seconds (a flip-book's pictures
+    /// come round again). Records what is shown.
+    bool worthACopy(const void* source, const ScaledKey& key);
     /// A new pre-scaled copy for `key`, or null (over budget, or SDL failed).
     ScaledCopy* makeScaledCopy(Upload* up, const ScaledKey& key);
     /// `src` of the upload stretched to `dw` x `dh` into the top-left of the scratch texture.
@@ -167,6 +172,8 @@ private:
     /// one used in this frame. False when they can't be made to fit.
     bool makeRoomFor(std::size_t bytes);
     void dropScaledCopy(std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>::iterator it);
+    /// A translucent solid rectangle blended straight into the off-screen surface.
+    void blendFill(const SDL_FRect& dst, SDL_Color c);
     void dropScaledCopies(const Upload* up);  // null: all
     void dropStaleScaledCopies();
     static void onTextureDestroyed(Texture& texture);
@@ -192,12 +199,17 @@ private:
 
     std::unordered_map<Texture*, std::unique_ptr<Upload>> m_uploads;
     bool m_software = false;
-    bool m_sdlScaling = false;
+    bool m_sdlReference = false;
     std::uint64_t m_frameNumber = 0;
     std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
     std::size_t m_scaledBytes = 0;
     std::size_t m_scaledBudget = 0;
     std::vector<LastDraw> m_lastDraws;
+    struct Sighting {
+        ScaledKey key{};
+        std::uint64_t frame = 0;
+    };
+    std::vector<Sighting> m_sightings;   // a fixed table, like m_lastDraws
     const void* m_lastSource = nullptr;  // of the quad before, and how many it has sent
     int m_sourceOrdinal = 0;
     SDL_Texture* m_scratchTexture = nullptr;  // owned; streaming
