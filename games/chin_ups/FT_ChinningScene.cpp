@@ -3,11 +3,9 @@
 #include <string>
 
 #include "engine/actions/DelayTime.hpp"
-#include "engine/actions/FadeTo.hpp"
 #include "engine/actions/MoveTo.hpp"
 #include "engine/actions/RepeatForever.hpp"
 #include "engine/actions/Sequence.hpp"
-#include "engine/actions/Spawn.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/scene/Layer.hpp"
@@ -24,10 +22,10 @@ constexpr float kLayoutWidth = 320.0f;
 constexpr float kLayoutHeight = 480.0f;
 
 constexpr int kHudZ = 5;
-// Figure layer: the posts are drawn over the man's hands, the "+1" over everything.
+// Figure layer: the posts are drawn over the man's hands, the "+1" (FT_PlusOneEffect's z)
+// over everything.
 constexpr int kManZ = 3;
 constexpr int kPostZ = 4;
-constexpr int kPlusZ = 7;
 // Control layer: the pointer over the track.
 constexpr int kBarZ = 1;
 constexpr int kHintZ = 2;
@@ -41,7 +39,6 @@ constexpr float kTrackBottom = 0.03f;
 constexpr double kTrackTop = 0.97;
 
 constexpr float kHintStepSeconds = 0.2f;
-constexpr float kPlusSeconds = 0.3f;
 
 }  // namespace
 
@@ -209,25 +206,5 @@ void FT_ChinningScene::playPullSound() {
 
 void FT_ChinningScene::showAddScore() {
     addScore();
-    if (m_plusEffect && m_plusEffect->getParent()) {
-        m_plusEffect->stopAllActions();
-        m_plusEffect->removeFromParentAndCleanup(true);
-    }
-    m_plusEffect.reset();
-
-    const float w = m_designSize.width;
-    const float h = m_designSize.height;
-    engine::Sprite* plus = engine::Sprite::create(FitnessUtil::getBoxingPath("score_plus.png"));
-    plus->setPosition(0.5f * w, 0.7f * h);
-    m_figureLayer->addChild(plus, kPlusZ);
-    engine::Sprite* digit = engine::Sprite::create(FitnessUtil::getBoxingPath("score_1.png"));
-    digit->setAnchorPoint({0.0f, 0.5f});
-    const engine::Size plusSize = plus->getContentSize();
-    digit->setPosition(plusSize.width, 0.5f * plusSize.height);
-    plus->addChild(digit, 1);
-    plus->runAction(engine::Spawn::create(
-        engine::MoveTo::create(kPlusSeconds, {plus->getPositionX(), 0.84f * h}),
-        engine::FadeOut::create(kPlusSeconds)));
-    digit->runAction(engine::FadeOut::create(kPlusSeconds));
-    m_plusEffect = plus;
+    m_plusOne.show(m_figureLayer);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "games/FT_MiniGameContract.hpp"
+#include "games/FT_PlusOneEffect.hpp"
 #include "games/chin_ups/KZTouchableSpriteDelegate.hpp"
 
 namespace engine {
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] engine::Sprite* getDragHint() const { return m_dragHint; }
     [[nodiscard]] bool isDragHintDismissed() const { return m_dragHintDismissed; }
     /// The newest "+1", or null before the first chin-up.
-    [[nodiscard]] engine::Sprite* getPlusEffect() const { return m_plusEffect.get(); }
+    [[nodiscard]] engine::Sprite* getPlusEffect() const { return m_plusOne.sprite(); }
     [[nodiscard]] engine::Layer* getFigureLayer() const { return m_figureLayer; }
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
@@ -78,8 +79,7 @@ private:
     engine::Layer* m_figureLayer = nullptr;
     SHBgLayer* m_background = nullptr;  // a sibling in the scene
     engine::Size m_designSize;
-    // Kept so the next chin-up can take the previous one away even if it is still rising.
-    engine::Ref<engine::Sprite> m_plusEffect;
+    FT_PlusOneEffect m_plusOne;  // in the figure layer
     // Children of the layers, owned by the scene graph.
     engine::Sprite* m_upArrow = nullptr;
     engine::Sprite* m_downArrow = nullptr;

@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdio>
-#include <string>
 
 #include "engine/actions/Animate.hpp"
 #include "engine/actions/Animation.hpp"
@@ -309,16 +308,9 @@ void FT_TrampolineScene::showAddScore() {
     popup->setPosition(0.45f * m_size.width, 0.6f * m_size.height);
     m_playLayer->addChild(popup, kPopupZ);
 
-    FT_ImageLabelSprite* label = FT_ImageLabelSprite::node();
-    char digit[2] = {0, 0};
-    char file[16];
-    for (int d = 0; d <= 9; ++d) {
-        digit[0] = static_cast<char>('0' + d);
-        std::snprintf(file, sizeof file, "score_%d.png", d);
-        label->mapTextWithImageName(digit, FitnessUtil::getBoxingPath(file));
-    }
-    label->setTextWithSpace(std::to_string(m_points).c_str(), 0.0f, FT_ImageLabelSpriteFileTypeFile,
-                            FT_ImageLabelSpriteTextAlignmentLeft);
+    FT_ImageLabelSprite* label =
+        FT_ImageLabelSprite::digitLabel("score_", &FitnessUtil::getBoxingPath);
+    label->setNumber(m_points, FT_ImageLabelSpriteTextAlignmentLeft);
     label->setAnchorPoint({0.0f, 0.5f});
     label->setPosition(popup->getContentSize().width, 0.0f);
     popup->addChild(label, 1);
