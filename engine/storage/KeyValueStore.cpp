@@ -6,9 +6,11 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <random>
 #include <system_error>
 
 #include "engine/core/Log.hpp"
+#include "engine/storage/RollbackJournal.hpp"
 
 namespace engine {
 
@@ -31,6 +33,7 @@ constexpr const char* kUpsertSql =
 // Files SQLite may keep beside the store. A hot journal must travel with its database:
 // left behind, it would be rolled back into the fresh store and wreck it.
 constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
+constexpr const char* kJournal = "-journal";
 
 struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -52,6 +55,20 @@ std::filesystem::path withSuffix(const std::filesystem::path& p, const std::stri
 bool pathExists(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+}
+
+// Asks SQLite itself whether a hot journal lies beside `file`: one that it would replay on
+// the next read, because no other connection is writing. A read-only connection stops short
+// of replaying it.
+bool hasHotJournal(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    bool hot = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        hot = sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK &&
+              sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK;
+    }
+    sqlite3_close(db);
+    return hot;
 }
 
 struct SharedState {
@@ -103,6 +120,12 @@ void KeyValueStore::open() {
     if (m_file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(m_file.parent_path(), ec);
+    }
+    if (!setAsideForeignJournal()) {
+        log("KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
+            "values are kept in memory only",
+            m_file.c_str(), kJournal, m_file.c_str());
+        return;
     }
     std::string why;
     OpenResult result = tryOpen(why);
@@ -202,7 +225,54 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
     if ((rc = sqlite3_prepare_v2(m_db, kUpsertSql, -1, &m_upsert, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }
-    return loadAll(why) ? OpenResult::Ok : OpenResult::Damaged;
+    if (!loadAll(why)) return OpenResult::Damaged;
+    giveIdentity();
+    return OpenResult::Ok;
+}
+
+void KeyValueStore::giveIdentity() {
+    Stmt read = prepare(m_db, "PRAGMA user_version");
+    if (!read || sqlite3_step(read.get()) != SQLITE_ROW || sqlite3_column_int(read.get(), 0) != 0) {
+        return;
+    }
+    std::random_device random;
+    std::uniform_int_distribution<int> pick(1, std::numeric_limits<int>::max());
+    const std::string sql = "PRAGMA user_version = " + std::to_string(pick(random));
+    // A store that cannot be written now stays without one; it gets it at a later open.
+    sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+bool KeyValueStore::setAsideForeignJournal() {
+    const auto journal = withSuffix(m_file, kJournal);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(journal, ec) || !hasHotJournal(m_file)) return true;
+    const std::string why = RollbackJournal::whyForeign(m_file, journal);
+    if (why.empty()) return true;  // most likely the store's own, after a crash: replay it
+
+    const auto target = freeQuarantineName();
+    if (target.empty()) return false;
+    // The copy and the journal together are the state SQLite would have made.
+    std::filesystem::copy_file(m_file, target, ec);
+    const bool copied = !ec;
+    std::filesystem::rename(journal, withSuffix(target, kJournal), ec);
+    if (ec) {
+        if (copied) std::filesystem::remove(target, ec);
+        return false;
+    }
+    m_quarantined = target;
+    log("KeyValueStore warning: %s%s was not written for %s (%s); moved it to %s%s%s and opened "
+        "the store without it",
+        m_file.c_str(), kJournal, m_file.c_str(), why.c_str(), target.c_str(), kJournal,
+        copied ? ", beside a copy of the store as it was," : "");
+    return true;
+}
+
+std::filesystem::path KeyValueStore::freeQuarantineName() const {
+    for (int n = 1; n < 10000; ++n) {
+        auto target = withSuffix(m_file, ".corrupt-" + std::to_string(n));
+        if (!pathExists(target) && !pathExists(withSuffix(target, kJournal))) return target;
+    }
+    return {};
 }
 
 bool KeyValueStore::loadAll(std::string& why) {
@@ -239,22 +309,19 @@ bool KeyValueStore::loadAll(std::string& why) {
 }
 
 bool KeyValueStore::moveAside() {
-    for (int n = 1; n < 10000; ++n) {
-        auto target = withSuffix(m_file, ".corrupt-" + std::to_string(n));
-        if (pathExists(target)) continue;
-        std::error_code ec;
-        std::filesystem::rename(m_file, target, ec);
-        if (ec) return false;
-        for (const char* sidecar : kSidecars) {
-            auto from = withSuffix(m_file, sidecar);
-            if (!pathExists(from)) continue;
-            std::filesystem::rename(from, withSuffix(target, sidecar), ec);
-            if (ec) std::filesystem::remove(from, ec);
-        }
-        m_quarantined = target;
-        return true;
+    const auto target = freeQuarantineName();
+    if (target.empty()) return false;
+    std::error_code ec;
+    std::filesystem::rename(m_file, target, ec);
+    if (ec) return false;
+    for (const char* sidecar : kSidecars) {
+        auto from = withSuffix(m_file, sidecar);
+        if (!pathExists(from)) continue;
+        std::filesystem::rename(from, withSuffix(target, sidecar), ec);
+        if (ec) std::filesystem::remove(from, ec);
     }
-    return false;
+    m_quarantined = target;
+    return true;
 }
 
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {

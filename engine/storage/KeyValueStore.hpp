@@ -53,7 +53,9 @@ public:
     /// Every stored key with its value, pending writes included (for state dumps).
     [[nodiscard]] std::map<std::string, int> snapshot() const;
     [[nodiscard]] const std::filesystem::path& file() const { return m_file; }
-    /// Path the damaged file was moved to at open, or empty.
+    /// Path the damaged file was moved to at open (or, for a journal that was not written
+    /// for the file, where the journal went, as "<path>-journal", beside a copy of the
+    /// file), or empty.
     [[nodiscard]] const std::filesystem::path& quarantinedFile() const { return m_quarantined; }
     /// False when the store could not get a file and keeps its values in memory only.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
@@ -64,8 +66,15 @@ private:
     void open();
     OpenResult tryOpen(std::string& why);
     bool loadAll(std::string& why);
+    /// Gives a store without an identity one, so that journals of other stores can be told
+    /// apart from its own (see RollbackJournal).
+    void giveIdentity();
+    /// Moves a hot journal that was not written for the file aside, with a copy of the file,
+    /// before SQLite replays it. False when it should be moved and cannot be.
+    bool setAsideForeignJournal();
     bool commitPending(bool& committed);
     bool moveAside();
+    [[nodiscard]] std::filesystem::path freeQuarantineName() const;
     void close();
 
     std::filesystem::path m_file;

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,46 @@ std::string randomBytes(std::size_t n, unsigned seed) {
     for (auto& c : s) c = static_cast<char>(gen());
     return s;
 }
+
+// Makes a child process die by SIGKILL at its n-th write to a database file (not a
+// journal): a crash in the middle of a commit, after SQLite has synced the journal. It
+// hooks the files opened after `install()`; `killAt` counts from the next write on.
+struct DatabaseWriteKiller {
+    static void install() {
+        static sqlite3_vfs hooked = *sqlite3_vfs_find(nullptr);
+        real() = sqlite3_vfs_find(nullptr);
+        hooked.zName = "kill-at-database-write";
+        hooked.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out) {
+            const int rc = real()->xOpen(real(), name, file, flags, out);
+            if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file->pMethods) {
+                realMethods() = file->pMethods;
+                static sqlite3_io_methods methods = *file->pMethods;
+                methods.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
+                    if (writesLeft() > 0 && --writesLeft() == 0) raise(SIGKILL);
+                    return realMethods()->xWrite(f, data, n, at);
+                };
+                file->pMethods = &methods;
+            }
+            return rc;
+        };
+        sqlite3_vfs_register(&hooked, 1);
+    }
+    static void killAt(int nth) { writesLeft() = nth; }
+
+private:
+    static sqlite3_vfs*& real() {
+        static sqlite3_vfs* vfs = nullptr;
+        return vfs;
+    }
+    static const sqlite3_io_methods*& realMethods() {
+        static const sqlite3_io_methods* m = nullptr;
+        return m;
+    }
+    static int& writesLeft() {
+        static int n = 0;
+        return n;
+    }
+};
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -520,6 +561,230 @@ TEST_F(KeyValueStoreTest, ValuesThatAreNo32BitIntegersAreClampedAndLoggedOnce) {
         EXPECT_EQ(mentions, c.logged ? 1 : 0) << c.key;
     }
     EXPECT_EQ(s.getIntegerForKey("SEED"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Leftover journals
+
+using Values = std::map<std::string, int>;
+
+// What SQLite itself makes of a file (and any journal beside it).
+Values rawValues(const fs::path& p) {
+    Values out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW) {
+            out[reinterpret_cast<const char*>(sqlite3_column_text(s, 0))] =
+                sqlite3_column_int(s, 1);
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+void rawExec(const fs::path& p, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+}
+
+// A store file as the game wrote it before stores carried an identity.
+const fs::path kEarlierBuildStore =
+    fs::path(FT_SOURCE_DIR) / "tests/flow/data/rope_round_then_barbell_visit.sqlite";
+
+class LeftoverJournalTest : public KeyValueStoreTest {
+public:
+    using KeyValueStoreTest::crashInChild;
+    fs::path journalOf(const fs::path& p) const { return fs::path(p) += "-journal"; }
+
+    void storeWith(const fs::path& p, const Values& values) {
+        KeyValueStore s(p);
+        for (const auto& [k, v] : values) s.setIntegerForKey(k, v);
+        ASSERT_TRUE(s.flush());
+    }
+
+    // `p` is left as a crash in its commit of `values` leaves it: with a hot journal.
+    void killMidCommit(const fs::path& p, const Values& values, int nthWrite) {
+        crashInChild([&] {
+            DatabaseWriteKiller::install();
+            KeyValueStore s(p);
+            for (const auto& [k, v] : values) s.setIntegerForKey(k, v);
+            DatabaseWriteKiller::killAt(nthWrite);
+            s.flush();
+        });
+        ASSERT_TRUE(fs::exists(journalOf(p)));
+    }
+
+    bool anyWarning() const {
+        return std::any_of(m_logLines.begin(), m_logLines.end(),
+                           [](auto& l) { return l.find("warning") != std::string::npos; });
+    }
+};
+
+const Values kPlayer = {{"BLINKID", 3}, {"GAME_CALORIE", 300}, {"GAMEPLAYED", 10}};
+const Values kOther = {{"BLINKID", 0}, {"GAME_CALORIE", 5}, {"GAMEPLAYED", 0}};
+const Values kOtherLater = {{"BLINKID", 1}, {"GAME_CALORIE", 30}, {"GAMEPLAYED", 10}};
+
+// A kill in the middle of a commit leaves the store's own journal; the next open rolls it
+// back without a word, whether or not the commit had reached the database file yet.
+TEST_F(LeftoverJournalTest, OwnJournalAfterAKillMidCommitIsRolledBackSilently) {
+    for (int nth : {1, 2}) {
+        SCOPED_TRACE("killed at database write " + std::to_string(nth));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_logLines.clear();
+        storeWith(m_path, kPlayer);
+        killMidCommit(m_path, kOtherLater, nth);
+        {
+            KeyValueStore s(m_path);
+            EXPECT_EQ(s.snapshot(), kPlayer);
+            EXPECT_TRUE(s.quarantinedFile().empty());
+            EXPECT_FALSE(anyWarning());
+            s.setIntegerForKey("GAME_CALORIE", 301);
+            EXPECT_TRUE(s.flush());
+        }
+        EXPECT_FALSE(fs::exists(journalOf(m_path)));
+        EXPECT_EQ(KeyValueStore(m_path).getIntegerForKey("GAME_CALORIE"), 301);
+    }
+}
+
+// A file of an earlier build is written for the first time at its first open here; a kill
+// in that write is recovered like any other.
+TEST_F(LeftoverJournalTest, EarlierBuildsStoreKeepsItsValuesThroughAKillInItsFirstWrite) {
+    const Values expected = rawValues(kEarlierBuildStore);
+    ASSERT_EQ(expected.at("GAME_CALORIE"), 26);
+    for (int nth : {0, 1, 2}) {
+        SCOPED_TRACE(nth == 0 ? "no kill" : "killed at database write " + std::to_string(nth));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_logLines.clear();
+        fs::copy_file(kEarlierBuildStore, m_path);
+        if (nth > 0) {
+            crashInChild([&] {
+                DatabaseWriteKiller::install();
+                DatabaseWriteKiller::killAt(nth);
+                KeyValueStore s(m_path);
+                s.setIntegerForKey("GAME_CALORIE", 27);
+                s.flush();
+            });
+        }
+        for (int open = 0; open < 2; ++open) {
+            KeyValueStore s(m_path);
+            EXPECT_EQ(s.snapshot(), expected);
+            EXPECT_TRUE(s.quarantinedFile().empty());
+        }
+        EXPECT_FALSE(anyWarning());
+    }
+}
+
+struct ForeignJournalCase {
+    const char* name;
+    // Leaves the player's store at `player` and a journal not written for it beside it.
+    void (*make)(LeftoverJournalTest&, const fs::path& player, const fs::path& other);
+    Values wouldHaveMade;  // what SQLite's own recovery would turn the store into
+};
+
+// SQLite replays any journal that lies beside the database. One written for another file
+// (a copied folder, a restored backup) would replace the player's progress: it is kept
+// aside with the store as it was, said in the log, and the store opens untouched.
+TEST_F(LeftoverJournalTest, JournalNotWrittenForTheStoreIsSetAsideAndTheStoreKept) {
+    const ForeignJournalCase cases[] = {
+        {"another store's journal",
+         [](LeftoverJournalTest& t, const fs::path& player, const fs::path& other) {
+             t.storeWith(player, kPlayer);
+             t.storeWith(other, kOther);
+             t.killMidCommit(other, kOtherLater, 1);
+             fs::rename(t.journalOf(other), t.journalOf(player));
+         },
+         kOther},
+        {"two stores of an earlier build, written a different number of times",
+         [](LeftoverJournalTest& t, const fs::path& player, const fs::path& other) {
+             fs::copy_file(kEarlierBuildStore, player);
+             fs::copy_file(kEarlierBuildStore, other);
+             rawExec(player, "UPDATE kv SET value = 300 WHERE key = 'GAME_CALORIE'");
+             for (int i = 0; i < 3; ++i) {
+                 rawExec(other, "UPDATE kv SET value = " + std::to_string(i) +
+                                    " WHERE key = 'GAME_CALORIE'");
+             }
+             t.crashInChild([&] {
+                 DatabaseWriteKiller::install();
+                 sqlite3* db = nullptr;
+                 sqlite3_open(other.c_str(), &db);
+                 sqlite3_exec(db, "BEGIN; UPDATE kv SET value = 99", nullptr, nullptr, nullptr);
+                 DatabaseWriteKiller::killAt(1);
+                 sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+             });
+             fs::rename(t.journalOf(other), t.journalOf(player));
+         },
+         {}},
+        {"a journal with a damaged header",
+         [](LeftoverJournalTest& t, const fs::path& player, const fs::path& other) {
+             t.storeWith(player, kPlayer);
+             t.storeWith(other, kOther);
+             t.killMidCommit(other, kOtherLater, 1);
+             std::string bytes = readFile(t.journalOf(other));
+             bytes[26] = 0x11;  // a page size that is no power of two
+             writeFile(t.journalOf(player), bytes);
+         },
+         {}},
+        {"this store's journal beside an older copy of it",
+         [](LeftoverJournalTest& t, const fs::path& player, const fs::path& other) {
+             t.storeWith(player, kPlayer);
+             fs::copy_file(player, other);  // the backup
+             for (int i = 1; i <= 3; ++i) t.storeWith(player, {{"GAME_CALORIE", 300 + i}});
+             t.killMidCommit(player, kOtherLater, 1);
+             fs::rename(other, player);
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        const fs::path other = m_dir / "other.sqlite";
+        c.make(*this, m_path, other);
+        if (HasFatalFailure()) return;
+        m_logLines.clear();
+        const std::string store = readFile(m_path);
+        const std::string journal = readFile(journalOf(m_path));
+        ASSERT_FALSE(journal.empty());
+        Values before;
+        {
+            // The player's values as they are, read from a copy without the journal.
+            const fs::path copy = m_dir / "copy.sqlite";
+            fs::copy_file(m_path, copy);
+            before = rawValues(copy);
+            fs::remove(copy);
+        }
+        ASSERT_FALSE(before.empty());
+
+        const fs::path aside = fs::path(m_path) += ".corrupt-1";
+        {
+            KeyValueStore s(m_path);
+            EXPECT_EQ(s.snapshot(), before);
+            EXPECT_EQ(s.quarantinedFile(), aside);
+            EXPECT_TRUE(loggedWarningAbout(m_path));
+            EXPECT_FALSE(fs::exists(journalOf(m_path)));
+            s.setIntegerForKey("GAME_CALORIE", 500);
+            EXPECT_TRUE(s.flush());
+        }
+        EXPECT_TRUE(readFile(aside) == store) << "the store is kept aside as it was";
+        EXPECT_TRUE(readFile(journalOf(aside)) == journal) << "and the journal with it";
+        if (!c.wouldHaveMade.empty()) {
+            EXPECT_EQ(rawValues(aside), c.wouldHaveMade);
+        }
+        KeyValueStore reopened(m_path);
+        EXPECT_EQ(reopened.getIntegerForKey("GAME_CALORIE"), 500);
+        EXPECT_TRUE(reopened.quarantinedFile().empty());
+    }
 }
 
 }  // namespace
