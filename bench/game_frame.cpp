@@ -224,7 +224,9 @@ int childMode(const std::string& size, const std::string& outFile) {
     const std::string resources = std::string("--resources=") + FT_RESOURCES_DIR;
     const std::string data = "--data-dir=" + dataDir;
     const std::string script = std::string("--script=") + FT_BENCH_SCRIPT;
-    std::vector<std::string> args = {"fitness-trail", "--headless", "--mute", "--size", size,
+    // Headless runs draw only for screenshots unless told otherwise; the draw is measured.
+    std::vector<std::string> args = {"fitness-trail", "--headless", "--draw-every-frame",
+                                     "--mute",        "--size",     size,
                                      resources,       data,         script};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

@@ -17,6 +17,7 @@
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
@@ -262,6 +263,11 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             return true;
         }
         case Kind::Screenshot:
+            // A headless run draws nothing by itself: the picture of the frame just run is
+            // drawn now, from the same scene graph the frame left behind.
+            if (m_platform->isHeadless() && !m_options.drawEveryFrame) {
+                engine::Director::getInstance()->drawScene();
+            }
             if (!m_platform->renderer().saveScreenshot(
                     c.text, [] { engine::Director::getInstance()->drawScene(); })) {
                 return fail(c, "cannot write the screenshot " + c.text);
@@ -271,10 +277,11 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             const bool toStdout = c.text == kStreamedScript;
             StateDump::Inputs in;
             in.frame = m_frame;
+            in.logsSince = c.logsSince;
             in.windowWidthPx = m_platform->renderer().outputWidth();
             in.windowHeightPx = m_platform->renderer().outputHeight();
             if (auto* w = m_platform->window()) w->size(in.windowWidthPx, in.windowHeightPx);
-            if (m_hooks.hostLog) in.host = m_hooks.hostLog();
+            if (m_hooks.hostLog) in.host = m_hooks.hostLog(c.logsSince);
             auto dump = StateDump::build(in);
             dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
             if (toStdout) {
@@ -351,6 +358,7 @@ bool DesktopRunner::runFrame(bool draw) {
     if (m_options.frames && m_frame >= *m_options.frames) return false;
     for (const engine::Vec2& p : m_pendingUps) m_sink.touch(engine::TouchPhase::Ended, 0, p);
     m_pendingUps.clear();
+    engine::setDriverFrame(m_frame);
     while (m_next < m_script.size() && m_script[m_next].frame == m_frame) {
         if (!execute(m_script[m_next++])) return false;
     }
@@ -392,7 +400,9 @@ int DesktopRunner::run() {
         return m_exitCode != kExitOk ? m_exitCode : kExitFailure;
     }
     if (m_options.headless) {
-        while (!headlessScriptDone() && runFrame(true)) {
+        // Drawing is most of a frame's cost and no game logic reads it back.
+        const bool draw = m_options.drawEveryFrame;
+        while (!headlessScriptDone() && runFrame(draw)) {
         }
     } else {
         using Clock = std::chrono::steady_clock;

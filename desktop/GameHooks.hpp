@@ -28,8 +28,9 @@ struct GameHooks {
     std::string resourceMarker;
     /// The window's icon, a picture in the resources folder (none when empty).
     std::string windowIcon;
-    /// The host-call log for the state dump (a JSON array).
-    std::function<nlohmann::json()> hostLog;
+    /// The host-call log for the state dump (a JSON array): the entries made from script
+    /// frame `logsSince` on.
+    std::function<nlohmann::json(std::uint64_t logsSince)> hostLog;
     /// Just before the engine runs a frame (its input queued, its script commands done),
     /// with the number of frames run so far. Benchmarks start their frame clock here.
     std::function<void(std::uint64_t framesRun)> frameBegin;

@@ -125,11 +125,13 @@ OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
                 return r;
             }
             o.seed = n;
-        } else if (name == "--headless" || name == "--fullscreen" || name == "--mute") {
+        } else if (name == "--headless" || name == "--fullscreen" || name == "--mute" ||
+                   name == "--draw-every-frame") {
             if (!noValue()) return r;
             (name == "--headless"     ? o.headless
              : name == "--fullscreen" ? o.fullscreen
-                                      : o.mute) = true;
+             : name == "--mute"       ? o.mute
+                                      : o.drawEveryFrame) = true;
         } else if (args[i].empty() || args[i][0] != '-') {
             r.error = "unexpected argument '" + args[i] + "'";
             return r;
@@ -140,6 +142,8 @@ OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
     }
     if (o.headless && o.fullscreen) {
         r.error = "--fullscreen cannot be combined with --headless";
+    } else if (o.drawEveryFrame && !o.headless) {
+        r.error = "--draw-every-frame needs --headless (a window draws every frame anyway)";
     } else if (o.headless && !o.frames && !o.script && !o.help) {
         r.error = "--headless needs --frames N or --script FILE to know when to stop";
     }
@@ -164,12 +168,13 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
   --resources DIR        the game's pictures and sounds (a folder with its
                          manifest.txt); default: resources/ beside the program,
                          else the source tree's
-  --headless             no window: draw off-screen, as fast as possible
+  --headless             no window, as fast as possible: the game runs every frame
+                         but draws only for a screenshot, and pictures are decoded
+                         only when drawn
+  --draw-every-frame     with --headless: draw every frame off-screen anyway
   --frames N             stop after N frames
   --script FILE          input script: one "FRAME COMMAND ARGS" per line; "-" reads
-                         it from standard input as the run goes (each line is read
-                         when the frames before it have run), and "dump -" writes
-                         the state as one line to standard output
+                         it from standard input as the run goes (see below)
   --seed N               seed the game's random numbers so a run can be replayed
   --fullscreen           start in full screen (F11 toggles it)
   --mute                 no sound
@@ -191,6 +196,20 @@ Script commands (X Y in design units):
   drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,
                            up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]
-  screenshot PATH.png | dump PATH.json | quit
+  screenshot PATH.png | dump PATH.json | dump - | quit
+  dump-since FRAME PATH    a dump whose audio and host logs hold only the entries
+                           from script frame FRAME on
+
+Driving a run from another program (--headless --script -): before it runs
+frame F the runner reads lines from standard input until it has one for a
+frame after F, running the commands for F as they arrive, so it never runs
+ahead of the driver. The end of input ends the run once the frames already
+asked for have run. A line's frame may not be below the frame about to run
+nor below an earlier line's. "N dump -" writes the state at the start of
+frame N (before that frame's input) to standard output as exactly one line of
+JSON ending in a newline; nothing else goes to standard output (messages go
+to standard error). So a driver sends "N dump -", reads one line, decides,
+and sends its commands for frame N or later. The same lines give the same
+run, dumps and screenshots, however fast or slowly they arrive.
 )";
 }

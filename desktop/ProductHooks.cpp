@@ -20,13 +20,14 @@ GameHooks productHooks() {
     };
     h.resourceMarker = "manifest.txt";
     h.windowIcon = "icon.png";
-    h.hostLog = [] {
+    h.hostLog = [](std::uint64_t logsSince) {
         nlohmann::json log = nlohmann::json::array();
-        for (const HostCallRecord& r : HostBridge::callLog()) {
+        for (const HostCallRecord& r : HostBridge::callLogSince(logsSince)) {
             log.push_back({{"name", r.name},
                            {"signature", r.signature},
                            {"argument", r.argument},
                            {"frame", r.frame},
+                           {"scriptFrame", r.driverFrame},
                            {"outcome", hostCallOutcomeName(r.outcome)}});
         }
         return log;

@@ -18,6 +18,8 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> dataDir;    // default: SDL_GetPrefPath
     std::optional<std::filesystem::path> resources;  // default: built-in or next to the binary
     bool headless = false;
+    /// Headless: draw every frame, as a window does (by default only a screenshot draws).
+    bool drawEveryFrame = false;
     std::optional<std::uint64_t> frames;  // stop after this many frames
     std::optional<std::filesystem::path> script;
     std::optional<std::uint64_t> seed;

@@ -34,4 +34,5 @@ struct ScriptCommand {
     std::string text;  // image name or output path
     int index = 1;     // tap-image: which match, 1 = the first in drawing order; press and
                        // release: which arrow
+    std::uint64_t logsSince = 0;  // dump: only log entries from this script frame on
 };

@@ -232,6 +232,15 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             }
             addDrag(r.commands, c, {at[0], at[1]}, {at[2], at[3]}, steps);
             continue;
+        } else if (cmd == "dump-since") {
+            // Only the log entries of the last frames: a driver that dumps all the time
+            // would otherwise read the whole history again and again.
+            if (args < 2) return fail("dump-since takes FRAME PATH; arguments missing");
+            if (!toUnsigned(w[2], c.logsSince)) {
+                return fail("dump-since: '" + shown(w[2]) + "' is not a frame number");
+            }
+            c.kind = Kind::Dump;
+            c.text = std::string(restAfter(line, 3));
         } else if (cmd == "screenshot" || cmd == "dump") {
             c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
             c.text = std::string(restAfter(line, 2));

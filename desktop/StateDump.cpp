@@ -6,6 +6,7 @@
 #include "desktop/NodeInspector.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/core/Object.hpp"
 #include "engine/scene/MenuItem.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Scene.hpp"
@@ -81,11 +82,26 @@ json StateDump::build(const Inputs& in) {
 
     json audio = json::array();
     for (const auto& e : engine::AudioEngine::shared().log()) {
-        audio.push_back(
-            {{"frame", e.frame}, {"call", e.call}, {"file", e.file}, {"value", rounded(e.value)}});
+        if (e.driverFrame < in.logsSince) continue;
+        json entry = {
+            {"frame", e.frame}, {"scriptFrame", e.driverFrame}, {"call", e.call}, {"file", e.file}};
+        // The log's one number means what the call makes it mean.
+        if (e.call == "playBackgroundMusic") {
+            entry["loop"] = e.value != 0.0;
+        } else if (e.call == "setBackgroundMusicVolume") {
+            entry["volume"] = rounded(e.value);
+        }
+        audio.push_back(std::move(entry));
     }
     j["audio"] = std::move(audio);
-    j["host"] = in.host.is_null() ? json::array() : in.host;
+    json host = json::array();
+    if (in.host.is_array()) {
+        for (const json& e : in.host) {
+            if (e.value("scriptFrame", std::uint64_t{0}) >= in.logsSince) host.push_back(e);
+        }
+    }
+    j["host"] = std::move(host);
+    j["liveObjects"] = engine::Object::liveObjects();
     return j;
 }
 

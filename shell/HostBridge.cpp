@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -158,7 +159,8 @@ int HostBridge::call(const char* name, const char* signature, const HostArg& arg
 
 void HostBridge::record(const char* name, const char* signature, const HostArg& arg,
                         HostCallOutcome outcome) {
-    HostCallRecord entry{name, signature, hostArgText(arg), engine::currentFrame(), outcome};
+    HostCallRecord entry{
+        name, signature, hostArgText(arg), engine::currentFrame(), engine::driverFrame(), outcome};
     BridgeState& s = state();
     std::lock_guard lock(s.logMutex);
     if (s.log.size() >= kMaxLogEntries) s.log.pop_front();
@@ -186,6 +188,16 @@ std::vector<HostCallRecord> HostBridge::callLog() {
     BridgeState& s = state();
     std::lock_guard lock(s.logMutex);
     return {s.log.begin(), s.log.end()};
+}
+
+std::vector<HostCallRecord> HostBridge::callLogSince(std::uint64_t driverFrame) {
+    BridgeState& s = state();
+    std::lock_guard lock(s.logMutex);
+    // Entries are in the order made and driver frames never go back: the recent ones are
+    // a tail, found without copying the rest.
+    auto from = s.log.end();
+    while (from != s.log.begin() && std::prev(from)->driverFrame >= driverFrame) --from;
+    return {from, s.log.end()};
 }
 
 void HostBridge::clearCallLog() {

@@ -28,6 +28,7 @@ struct HostCallRecord {
     std::string signature;
     std::string argument;  // hostArgText of the argument
     std::uint64_t frame = 0;
+    std::uint64_t driverFrame = 0;  // engine::driverFrame(): counts on in the background
     HostCallOutcome outcome = HostCallOutcome::Skipped;
 };
 
@@ -70,6 +71,8 @@ public:
 
     /// Every outgoing call so far, oldest first (the most recent kMaxLogEntries).
     [[nodiscard]] static std::vector<HostCallRecord> callLog();
+    /// The entries made from `driverFrame` on (engine::driverFrame()), oldest first.
+    [[nodiscard]] static std::vector<HostCallRecord> callLogSince(std::uint64_t driverFrame);
     static void clearCallLog();
     static constexpr std::size_t kMaxLogEntries = 10000;
 

@@ -24,4 +24,15 @@ std::optional<DecodedImage> ImageDecoder::decodePng(const std::filesystem::path&
     return out;
 }
 
+std::optional<ImageSize> ImageDecoder::readPngSize(const std::filesystem::path& file) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    // Reads the signature and the header chunks only.
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return std::nullopt;
+    ImageSize size{static_cast<int>(image.width), static_cast<int>(image.height)};
+    png_image_free(&image);
+    return size;
+}
+
 }  // namespace engine

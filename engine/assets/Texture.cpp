@@ -1,6 +1,7 @@
 #include "engine/assets/Texture.hpp"
 
-#include <atomic>
+#include "engine/assets/FileUtils.hpp"
+#include "engine/assets/ImageDecoder.hpp"
 
 namespace engine {
 
@@ -10,6 +11,8 @@ std::uint64_t nextGeneration() {
     static std::uint64_t g = 0;
     return ++g;
 }
+
+std::uint64_t g_filesDecoded = 0;
 }  // namespace
 
 void (*Texture::onDestroy)(Texture&) = nullptr;
@@ -21,15 +24,54 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
       m_rgba(std::move(rgba)),
       m_generation(nextGeneration()) {}
 
+Texture::Texture(std::string name, std::filesystem::path source, int width, int height)
+    : m_name(std::move(name)),
+      m_width(width),
+      m_height(height),
+      m_generation(nextGeneration()),
+      m_sourcePath(std::move(source)),
+      m_source(true) {}
+
 Texture::~Texture() {
     if (onDestroy && backendHandle) onDestroy(*this);
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (m_source && !m_decoded) {
+        m_decoded = true;
+        ++g_filesDecoded;
+        auto image = ImageDecoder::decodePng(m_sourcePath);
+        // A file changed under us to another size would not fit the size the scene was
+        // laid out with; it draws nothing rather than stretched.
+        if (image && image->width == m_width && image->height == m_height) {
+            m_rgba = std::move(image->rgba);
+        } else {
+            m_rgba.clear();
+            FileUtils::shared().reportMissing(m_name);
+        }
+    }
+    return m_rgba;
 }
 
 void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
+    m_source = false;
+    m_decoded = false;
     m_generation = nextGeneration();
 }
+
+void Texture::reloadFromSource(int width, int height) {
+    if (!m_source) return;
+    m_width = width;
+    m_height = height;
+    m_rgba.clear();
+    m_rgba.shrink_to_fit();
+    m_decoded = false;
+    m_generation = nextGeneration();
+}
+
+std::uint64_t Texture::filesDecoded() { return g_filesDecoded; }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,16 @@
 
 namespace engine {
 
-/// A decoded picture: straight-alpha RGBA8 pixels, rows top to bottom, kept in memory so
-/// a backend can (re)upload it at any time. Owned by the texture cache; sprites retain it.
+/// A picture: straight-alpha RGBA8 pixels, rows top to bottom, kept in memory so a
+/// backend can (re)upload it at any time. Owned by the texture cache; sprites retain it.
+/// A texture loaded from a file knows its size from the file's header and decodes the
+/// pixels the first time something asks for them, so a run that never draws a picture
+/// never pays for decoding it.
 class Texture : public Object {
 public:
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    /// Pixels decoded from `source` on first use; `width` and `height` are its header's.
+    Texture(std::string name, std::filesystem::path source, int width, int height);
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     [[nodiscard]] int pixelsWide() const { return m_width; }
@@ -23,9 +29,18 @@ public:
     [[nodiscard]] Size contentSize() const {
         return {static_cast<float>(m_width), static_cast<float>(m_height)};
     }
-    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const { return m_rgba; }
+    /// The pixels, decoded now if they are not yet. A file that fails to decode gives no
+    /// pixels (reported once by name): the picture draws nothing, its size stays.
+    [[nodiscard]] const std::vector<std::uint8_t>& pixels() const;
+    [[nodiscard]] bool pixelsDecoded() const { return !m_source || m_decoded; }
     /// Replaces the pixels (a reload after a lost context); bumps the generation.
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
+    /// Forgets the decoded pixels of a file's texture so the next use decodes the file
+    /// again, now `width` by `height` (a reload after a lost context); bumps the generation.
+    void reloadFromSource(int width, int height);
+    [[nodiscard]] const std::filesystem::path* source() const {
+        return m_source ? &m_sourcePath : nullptr;
+    }
 
     /// Backend-owned handle of the uploaded copy; valid while `backendGeneration()` equals
     /// `generation()`. Backends set both in `Renderer::drawQuad`.
@@ -34,6 +49,8 @@ public:
     [[nodiscard]] std::uint64_t generation() const { return m_generation; }
     /// Called by a backend when a texture dies so it can free its upload.
     static void (*onDestroy)(Texture&);
+    /// Pictures decoded from files so far in this process (for benchmarks and tests).
+    [[nodiscard]] static std::uint64_t filesDecoded();
 
     /// The same picture at twice the density, which a backend may draw in this one's place
     /// on a big screen; found once by TextureCache::detailFor (null: none).
@@ -46,8 +63,11 @@ private:
     std::string m_name;
     int m_width;
     int m_height;
-    std::vector<std::uint8_t> m_rgba;
+    mutable std::vector<std::uint8_t> m_rgba;
     std::uint64_t m_generation;
+    std::filesystem::path m_sourcePath;
+    bool m_source = false;
+    mutable bool m_decoded = false;
 };
 
 }  // namespace engine

@@ -15,12 +15,13 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (auto it = m_textures.find(name); it != m_textures.end()) return it->second.get();
     auto& files = FileUtils::shared();
     auto path = files.fullPathForFilename(name);
-    auto image = path.empty() ? std::nullopt : ImageDecoder::decodePng(path);
-    if (!image) {
+    // Only the header now: sprites need the size at once, the pixels only when drawn.
+    auto size = path.empty() ? std::nullopt : ImageDecoder::readPngSize(path);
+    if (!size) {
         files.reportMissing(name);
         return nullptr;
     }
-    auto* tex = new Texture(name, image->width, image->height, std::move(image->rgba));
+    auto* tex = new Texture(name, std::move(path), size->width, size->height);
     m_textures.emplace(name, Ref<Texture>(tex));
     tex->release();  // the cache's Ref holds it now
     return tex;
@@ -43,11 +44,13 @@ const Texture& TextureCache::detailFor(const Texture& texture) {
         const std::string name = detailName(texture.name());
         auto& files = FileUtils::shared();
         if (texture.name().rfind("ipad/", 0) != 0 && files.exists(name)) {
-            auto image = ImageDecoder::decodePng(files.fullPathForFilename(name));
-            if (image && image->width == 2 * texture.pixelsWide() &&
-                image->height == 2 * texture.pixelsHigh()) {
-                texture.detail = Ref<Texture>(
-                    new Texture(name, image->width, image->height, std::move(image->rgba)));
+            // Its header now, its pixels when the renderer draws with it.
+            auto path = files.fullPathForFilename(name);
+            auto size = ImageDecoder::readPngSize(path);
+            if (size && size->width == 2 * texture.pixelsWide() &&
+                size->height == 2 * texture.pixelsHigh()) {
+                texture.detail =
+                    Ref<Texture>(new Texture(name, std::move(path), size->width, size->height));
                 texture.detail->release();  // the Ref holds it now
             }
         }
@@ -57,11 +60,15 @@ const Texture& TextureCache::detailFor(const Texture& texture) {
 
 void TextureCache::reloadAllTextures() {
     auto reload = [](Texture& tex) {
-        auto image = ImageDecoder::decodePng(FileUtils::shared().fullPathForFilename(tex.name()));
-        if (image)
+        const auto path = FileUtils::shared().fullPathForFilename(tex.name());
+        if (auto size = ImageDecoder::readPngSize(path); size && tex.source()) {
+            tex.reloadFromSource(size->width, size->height);
+        } else if (auto image = ImageDecoder::decodePng(path)) {
             tex.replacePixels(image->width, image->height, std::move(image->rgba));
-        else
+        } else {
+            // Gone or broken now: keep what we have, uploaded afresh.
             tex.replacePixels(tex.pixelsWide(), tex.pixelsHigh(), tex.pixels());
+        }
     };
     for (auto& [name, tex] : m_textures) {
         reload(*tex);

@@ -36,7 +36,7 @@ void AudioEngine::setMuted(bool muted) {
 }
 
 void AudioEngine::record(const char* call, const char* file, double value) {
-    m_log.push_back(AudioLogEntry{currentFrame(), call, file ? file : "", value});
+    m_log.push_back(AudioLogEntry{currentFrame(), driverFrame(), call, file ? file : "", value});
 }
 
 std::string AudioEngine::resolve(const char* file) const {

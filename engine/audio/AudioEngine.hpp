@@ -12,9 +12,10 @@ namespace engine {
 /// One call the game made to the audio front, stamped with its frame.
 struct AudioLogEntry {
     std::uint64_t frame;
-    std::string call;  // e.g. "playEffect", "playBackgroundMusic"
-    std::string file;  // the name as the game passed it (may be empty)
-    double value;      // loop flag, volume, ... where the call has one
+    std::uint64_t driverFrame;  // engine::driverFrame(): counts on in the background
+    std::string call;           // e.g. "playEffect", "playBackgroundMusic"
+    std::string file;           // the name as the game passed it (may be empty)
+    double value;               // loop flag, volume, ... where the call has one
 };
 
 /// The game's audio front: background music and sound effects by resource name.

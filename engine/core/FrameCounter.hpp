@@ -9,4 +9,11 @@ namespace engine {
 [[nodiscard]] std::uint64_t currentFrame();
 void setCurrentFrame(std::uint64_t frame);
 
+/// The frame as whoever drives the loop counts it (the desktop runner's script frame).
+/// Unlike `currentFrame()` it goes on while the director is stopped in the background,
+/// so a log entry made there still says when it happened. Until a driver sets it, it
+/// follows `currentFrame()`.
+[[nodiscard]] std::uint64_t driverFrame();
+void setDriverFrame(std::uint64_t frame);
+
 }  // namespace engine

@@ -81,9 +81,12 @@ public:
     }
 
     /// Asks for the state at the start of `frame` and waits for it; null when the runner
-    /// has stopped.
-    std::optional<nlohmann::json> dumpAt(std::uint64_t frame) {
-        send(std::to_string(frame) + " dump -");
+    /// has stopped. With `logsSince`, the audio and host logs hold only the entries from
+    /// that script frame on.
+    std::optional<nlohmann::json> dumpAt(std::uint64_t frame,
+                                         std::optional<std::uint64_t> logsSince = std::nullopt) {
+        send(std::to_string(frame) +
+             (logsSince ? " dump-since " + std::to_string(*logsSince) + " -" : " dump -"));
         std::string line;
         int ch = 0;
         while (m_fromRunner && (ch = std::fgetc(m_fromRunner)) != EOF) {

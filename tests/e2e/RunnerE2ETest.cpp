@@ -204,6 +204,48 @@ TEST_F(RunnerE2E, AStreamedScriptAnswersEachDumpBeforeItReadsTheNextLine) {
         << readFile(dir / "err.txt");
 }
 
+TEST_F(RunnerE2E, LogEntriesCarryTheScriptFrameAndDumpSinceLeavesOutTheOlderOnes) {
+    test::PipedRunner runner;
+    ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,
+                             {"--headless", "--resources", FT_DEMO_RESOURCES, "--data-dir", "data"},
+                             dir, dir / "err.txt"));
+    const auto first = runner.dumpAt(2);
+    ASSERT_TRUE(first) << readFile(dir / "err.txt");
+    const json& box = (*byTag((*first)["tree"], kButton))["box"];
+    const std::string at =
+        std::to_string(box["x"].get<double>() + 0.5 * box["width"].get<double>()) + " " +
+        std::to_string(box["y"].get<double>() + 0.5 * box["height"].get<double>());
+    // A click, then the background (the engine's frames stand still), back, a second click.
+    runner.send("3 tap " + at);
+    runner.send("6 background");
+    runner.send("12 foreground");
+    runner.send("14 tap " + at);
+    const auto all = runner.dumpAt(20);
+    const auto recent = runner.dumpAt(20, 10);
+    ASSERT_TRUE(all && recent) << readFile(dir / "err.txt");
+    auto entries = [](const json& d, const std::string& call) {
+        std::vector<std::pair<int, int>> out;  // (engine frame, script frame)
+        for (const json& e : d["audio"]) {
+            if (e["call"] == call)
+                out.emplace_back(e["frame"].get<int>(), e["scriptFrame"].get<int>());
+        }
+        return out;
+    };
+    const auto clicks = entries(*all, "playEffect");
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0].second, 4) << "the click comes with the up, on the frame after the tap";
+    EXPECT_EQ(clicks[1].second, 15);
+    EXPECT_EQ(clicks[1].first - clicks[0].first, 11 - 6) << "six frames in the background";
+    const auto paused = entries(*all, "pauseBackgroundMusic");
+    ASSERT_EQ(paused.size(), 1u);
+    EXPECT_EQ(paused[0].second, 6);
+    const std::vector<std::pair<int, int>> secondOnly = {clicks[1]};
+    EXPECT_EQ(entries(*recent, "playEffect"), secondOnly);
+    EXPECT_TRUE(entries(*recent, "pauseBackgroundMusic").empty());
+    EXPECT_EQ((*recent)["tree"], (*all)["tree"]) << "only the logs are cut";
+    EXPECT_EQ(runner.finish(), 0) << readFile(dir / "err.txt");
+}
+
 TEST_F(RunnerE2E, AStreamedDragLeavesRoomForLinesOnTheFramesItSpans) {
     test::PipedRunner runner;
     ASSERT_TRUE(runner.start(FT_DEMO_RUNNER,

@@ -89,3 +89,10 @@ target_link_libraries(keyboard_balance_tests PRIVATE fitnesstrail ft_sdl ft_root
   ft_test_support GTest::gtest GTest::gtest_main)
 target_compile_options(keyboard_balance_tests PRIVATE ${FT_WARNINGS})
 gtest_discover_tests(keyboard_balance_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+# The whole course, station after station, played by a bot that reads the dumps.
+ft_round_e2e_test(whole_course)
+set_tests_properties(e2e_whole_course PROPERTIES TIMEOUT 900)
+# Drawing only for screenshots changes no dump and no screenshot (the rope round's script).
+ft_round_e2e_test(fast_headless)
+target_compile_definitions(fast_headless_e2e_tests PRIVATE
+  FT_ROPE_SCRIPT="${FT_E2E_DIR}/rope_round/rope_round.script")

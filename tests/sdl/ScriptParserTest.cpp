@@ -70,6 +70,16 @@ TEST(ScriptParser, ReadsEveryCommand) {
     EXPECT_EQ(c[18].index, 2);
 }
 
+TEST(ScriptParser, DumpSinceTakesTheFirstFrameOfTheLogsAndAPath) {
+    const auto r = ScriptParser::parse("7 dump-since 5 out dir/d one.json\n8 dump -\n");
+    ASSERT_TRUE(r.ok()) << r.message("s");
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].kind, ScriptCommand::Kind::Dump);
+    EXPECT_EQ(r.commands[0].logsSince, 5u);
+    EXPECT_EQ(r.commands[0].text, "out dir/d one.json");
+    EXPECT_EQ(r.commands[1].logsSince, 0u) << "a plain dump holds the whole logs";
+}
+
 TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
     struct Case {
         const char* script;
@@ -99,6 +109,9 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         {"1 tap-image a.png 2 3\n", 1, "too many"},
         {"1 screenshot\n", 1, "file path"},
         {"1 dump   \n", 1, "file path"},
+        {"1 dump-since\n", 1, "FRAME PATH"},
+        {"1 dump-since 5\n", 1, "FRAME PATH"},
+        {"1 dump-since -5 a.json\n", 1, "not a frame number"},
         {"1 screenshot shot.jpg\n", 1, ".png"},
         {"1 screenshot shot\n", 1, ".png"},
         {"1 screenshot shots/.png\n", 1, ".png"},

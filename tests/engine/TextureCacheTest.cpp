@@ -1,0 +1,111 @@
+// Pictures are decoded when first drawn: the cache reads only a file's header, so sizes
+// (and every layout that depends on them) are known at once, and the pixels come the
+// first time a renderer asks for them.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.hpp"
+#include "engine/assets/TextureCache.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writePng(const fs::path& path, int w, int h, std::uint8_t red) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < w; ++x) row.insert(row.end(), {red, 0, 0, 255});
+    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("ft_texture_cache_" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        m_oldRoot = engine::FileUtils::shared().resourceRoot();
+        engine::FileUtils::shared().setResourceRoot(m_dir);
+        engine::TextureCache::shared().removeAllTextures();
+    }
+    void TearDown() override {
+        engine::TextureCache::shared().removeAllTextures();
+        engine::FileUtils::shared().setResourceRoot(m_oldRoot);
+        fs::remove_all(m_dir);
+    }
+    fs::path m_dir;
+    fs::path m_oldRoot;
+};
+
+TEST_F(TextureCacheTest, APictureHasItsSizeAtOnceAndItsPixelsOnlyWhenAskedFor) {
+    writePng(m_dir / "wide.png", 6, 3, 200);
+    const auto decodedBefore = engine::Texture::filesDecoded();
+    engine::Texture* t = engine::TextureCache::shared().addImage("wide.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelsWide(), 6);
+    EXPECT_EQ(t->pixelsHigh(), 3);
+    EXPECT_FALSE(t->pixelsDecoded());
+    EXPECT_EQ(engine::Texture::filesDecoded(), decodedBefore) << "nothing decoded yet";
+
+    const std::uint64_t generation = t->generation();
+    ASSERT_EQ(t->pixels().size(), 6u * 3u * 4u);
+    EXPECT_EQ(t->pixels()[0], 200);
+    EXPECT_TRUE(t->pixelsDecoded());
+    EXPECT_EQ(t->generation(), generation) << "decoding is not a change of pixels";
+    EXPECT_FALSE(t->pixels().empty());
+    EXPECT_EQ(engine::Texture::filesDecoded(), decodedBefore + 1) << "decoded once";
+}
+
+TEST_F(TextureCacheTest, AFileWhoseHeaderIsGoodButWhoseBodyIsNotDrawsNothingAndKeepsItsSize) {
+    writePng(m_dir / "cut.png", 8, 8, 10);
+    {
+        std::ifstream in(m_dir / "cut.png", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        std::ofstream(m_dir / "cut.png", std::ios::binary | std::ios::trunc)
+            << bytes.substr(0, bytes.size() - 20);  // the pixels cut short, no end
+    }
+    std::ofstream(m_dir / "junk.png", std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+    engine::Texture* cut = engine::TextureCache::shared().addImage("cut.png");
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->pixelsWide(), 8);
+    EXPECT_TRUE(cut->pixels().empty());
+    EXPECT_TRUE(engine::FileUtils::shared().missingFiles().count("cut.png"));
+    EXPECT_EQ(engine::TextureCache::shared().addImage("junk.png"), nullptr)
+        << "a broken header is no picture at all";
+    EXPECT_EQ(engine::TextureCache::shared().addImage("absent.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, AReloadReadsTheFileAgainWithItsNewSize) {
+    writePng(m_dir / "dot.png", 2, 2, 200);
+    engine::Texture* t = engine::TextureCache::shared().addImage("dot.png");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->pixels()[0], 200);
+    const std::uint64_t generation = t->generation();
+    writePng(m_dir / "dot.png", 4, 2, 10);
+    engine::TextureCache::shared().reloadAllTextures();
+    EXPECT_NE(t->generation(), generation) << "backends upload it again";
+    EXPECT_EQ(t->pixelsWide(), 4);
+    ASSERT_EQ(t->pixels().size(), 4u * 2u * 4u);
+    EXPECT_EQ(t->pixels()[0], 10);
+}
+
+}  // namespace
