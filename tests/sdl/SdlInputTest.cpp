@@ -358,3 +358,27 @@ TEST(SdlPlatform, PressesMadeWhileAHostDialogWasUpAreDropped) {
                                          SDL_MOUSEMOTION}));
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
+
+TEST(SdlPlatform, TheWindowHasAMinimumSizeAndTakesItsIcon) {
+    // SDL's dummy video driver: a real SDL window with no display behind it.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    RecordingSink sink;
+    std::string error;
+    SdlPlatform::Config config;
+    config.vsync = false;
+    config.iconFile = std::string(FT_RESOURCES_DIR) + "/icon.png";
+    auto platform = SdlPlatform::create(config, sink, &error);
+    if (!platform) GTEST_SKIP() << "no dummy video driver: " << error;
+    ASSERT_TRUE(platform->window());
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowMinimumSize(platform->window()->sdlWindow(), &w, &h);
+    EXPECT_EQ(w, config.minWidthPx);
+    EXPECT_EQ(h, config.minHeightPx);
+    SDL_SetWindowSize(platform->window()->sdlWindow(), 100, 100);
+    platform->window()->size(w, h);
+    EXPECT_GE(w, config.minWidthPx) << "a window cannot be made smaller";
+    EXPECT_GE(h, config.minHeightPx);
+    platform.reset();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+}

@@ -96,3 +96,28 @@ TEST(WrongPack, AMissingEmptyOrForeignFolderStopsTheStartWithOneLine) {
         EXPECT_NE(err.find(std::string("resources folder ") + folder), std::string::npos) << err;
     }
 }
+
+// Progress that cannot be saved is said once, and the game plays on.
+TEST(UnsaveableProgress, IsToldOnceAndTheGameStillRuns) {
+    const fs::path dir = fs::path(FT_ROUND_RUN_DIR) / "unsaveable";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "not_a_folder") << "x";  // the data directory cannot be made here
+    const std::string cmd = "cd '" + dir.string() +
+                            "' && '" FT_GAME_RUNNER
+                            "' --headless --mute --frames 30 --resources '" FT_RESOURCES_DIR
+                            "' --data-dir not_a_folder/data >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "err.txt");
+    const std::string err(std::istreambuf_iterator<char>(in), {});
+    std::ifstream outIn(dir / "out.txt");
+    const std::string out(std::istreambuf_iterator<char>(outIn), {});
+    const std::string all = err + out;
+    const std::string told = "will not be kept";
+    const auto first = all.find(told);
+    ASSERT_NE(first, std::string::npos) << all;
+    EXPECT_EQ(all.find(told, first + 1), std::string::npos) << "told once";
+    EXPECT_NE(all.find("not_a_folder/data"), std::string::npos) << "names the folder";
+}
