@@ -59,10 +59,19 @@ void Node::insertChild(Node* child, int z) {
 
 void Node::sortChildrenIfNeeded() const {
     if (!m_childrenDirty) return;
-    std::stable_sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
+    auto before = [](const Node* a, const Node* b) {
         if (a->m_zOrder != b->m_zOrder) return a->m_zOrder < b->m_zOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
-    });
+    };
+    // Insertion sort: the list is nearly in order (a child added or moved), and unlike
+    // std::stable_sort it needs no buffer, so a reorder in the middle of a round allocates
+    // nothing. Arrival order makes the order total, so stability comes free.
+    for (std::size_t i = 1; i < m_children.size(); ++i) {
+        Node* n = m_children[i];
+        std::size_t j = i;
+        for (; j > 0 && before(n, m_children[j - 1]); --j) m_children[j] = m_children[j - 1];
+        m_children[j] = n;
+    }
     m_childrenDirty = false;
 }
 

@@ -429,7 +429,7 @@ TEST_F(SdlRendererTest, SoftwareBlitsAtAStableSizeUseAPrescaledCopy) {
     for (int i = 0; i < 4; ++i) made += frameWith(33).copiesMade;
     EXPECT_EQ(made, 1);
     // unused copies go after a while
-    for (int i = 0; i < 200; ++i) frameWith(40.0f + static_cast<float>(i));
+    for (int i = 0; i < 700; ++i) frameWith(5.0f + static_cast<float>(i));
     EXPECT_EQ(renderer->scaledCopies(), 0u);
     t->release();
 }

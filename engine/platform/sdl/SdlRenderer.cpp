@@ -18,9 +18,14 @@ struct SdlRenderer::Upload {
     SdlRenderer* owner = nullptr;
     int width = 0;
     int height = 0;
-    // The pixels in the output's format, what copies and the scratch are stretched from
-    // (software renderer only).
-    SdlSurfacePtr argb;
+    // A view of the texture's own pixels (no copy): what copies and the scratch are
+    // stretched from.
+    SdlSurfacePtr rgba;
+    // `texture` holds the current pixels. On the software renderer it is made only when a
+    // quad needs the picture itself (shown 1:1, or turned); nearly everything is drawn
+    // from copies and the scratch, and a big sheet is not converted and copied twice on
+    // the frame it first shows.
+    bool uploaded = false;
     // SDL state last set on the texture, so unchanged state costs no call
     SDL_Color mod{255, 255, 255, 255};
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -55,12 +60,26 @@ int wholePixel(float uv, int size) {
     return static_cast<int>(r);
 }
 
+/// A row of RGBA32 pixels (bytes R, G, B, A) as ARGB8888 words.
+void rgbaToArgb(const std::uint32_t* from, std::uint32_t* to, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = from[i];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        to[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
+#else
+        to[i] = (p >> 8) | (p << 24);
+#endif
+    }
+}
+
 constexpr std::size_t kLastDrawSlots = 1024;
 constexpr std::size_t kSightingSlots = 4096;
 // The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
 // would; a copy (a second stretch) only pays once the size holds or comes back.
 constexpr int kHeldFramesForACopy = 2;
-constexpr std::uint64_t kKeepFrames = 120;
+// Ten seconds: a trip or a cheer that comes round every few seconds keeps its copies; the
+// budget bounds what that holds.
+constexpr std::uint64_t kKeepFrames = 600;
 
 /// Room for the copies of 40 canvases of pictures: a scene's few layers of full-screen
 /// art, a transition's two scenes, and a full-screen flip-book of 37 pictures (the rope)
@@ -193,19 +212,8 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
         releaseUpload(texture);
         up = nullptr;
     }
-    if (up && up->texture == m_batchTexture) flush();
     if (!up) {
-        SDL_Texture* t =
-            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-        if (!t) {
-            log("cannot create a %dx%d texture for %s: %s", w, h, texture.name().c_str(),
-                SDL_GetError());
-            return nullptr;
-        }
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         auto owned = std::make_unique<Upload>();
-        owned->texture = t;
         owned->owner = this;
         owned->width = w;
         owned->height = h;
@@ -214,16 +222,38 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
         texture.backendHandle = up;
     }
     dropScaledCopies(up);  // made from the old pixels
-    // ARGB8888 is the software renderer's native format, so blits need no conversion.
-    SdlSurfacePtr argb(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!argb) return nullptr;
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4, SDL_PIXELFORMAT_ARGB8888,
-                      argb->pixels, argb->pitch);
-    SDL_UpdateTexture(up->texture, nullptr, argb->pixels, argb->pitch);
-    up->argb = m_software ? std::move(argb) : nullptr;
+    up->rgba.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h,
+                                                      32, w * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!up->rgba) return nullptr;
+    up->uploaded = false;
     texture.backendGeneration = texture.generation();
     ++m_stats.uploads;
+    if (!m_software && !uploadPixels(*up)) return nullptr;
     return up;
+}
+
+bool SdlRenderer::uploadPixels(Upload& up) {
+    if (up.uploaded) return true;
+    if (up.texture && up.texture == m_batchTexture) flush();
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, up.width, up.height);
+        if (!up.texture) {
+            log("cannot create a %dx%d texture: %s", up.width, up.height, SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+        up.mod = {255, 255, 255, 255};
+        up.blend = SDL_BLENDMODE_BLEND;
+    }
+    // ARGB8888 is the software renderer's native format, so blits need no conversion.
+    std::vector<std::uint8_t> argb(static_cast<std::size_t>(up.width) * up.height * 4);
+    SDL_ConvertPixels(up.width, up.height, SDL_PIXELFORMAT_RGBA32, up.rgba->pixels, up.rgba->pitch,
+                      SDL_PIXELFORMAT_ARGB8888, argb.data(), up.width * 4);
+    SDL_UpdateTexture(up.texture, nullptr, argb.data(), up.width * 4);
+    up.uploaded = true;
+    return true;
 }
 
 void SdlRenderer::releaseUpload(Texture& texture) {
@@ -231,7 +261,7 @@ void SdlRenderer::releaseUpload(Texture& texture) {
     if (it != m_uploads.end()) {
         if (it->second->texture == m_batchTexture) flush();
         dropScaledCopies(it->second.get());
-        SDL_DestroyTexture(it->second->texture);
+        if (it->second->texture) SDL_DestroyTexture(it->second->texture);
         m_uploads.erase(it);
     }
     texture.backendHandle = nullptr;
@@ -242,7 +272,7 @@ void SdlRenderer::releaseAllUploads() {
     flush();
     dropScaledCopies(nullptr);
     for (auto& [texture, up] : m_uploads) {
-        SDL_DestroyTexture(up->texture);
+        if (up->texture) SDL_DestroyTexture(up->texture);
         texture->backendHandle = nullptr;
         texture->backendGeneration = 0;
     }
@@ -266,7 +296,8 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
 std::size_t SdlRenderer::scaledCopies() const { return m_scaled.size(); }
 
 std::size_t SdlRenderer::scratchBytes() const {
-    return static_cast<std::size_t>(m_scratchW) * static_cast<std::size_t>(m_scratchH) * 4;
+    // the RGBA stretch target and the texture
+    return static_cast<std::size_t>(m_scratchW) * static_cast<std::size_t>(m_scratchH) * 8;
 }
 
 void SdlRenderer::dropScaledCopy(
@@ -322,6 +353,8 @@ bool SdlRenderer::ensureScratch(int w, int h) {
     m_scratchW = m_scratchH = 0;
     // Streaming: SDL never run-length encodes it, so changing its modulation costs nothing,
     // and locking it hands out its own pixels to stretch into.
+    m_scratchRgba.reset(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!m_scratchRgba) return false;
     m_scratchTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_STREAMING, sw, sh);
     if (!m_scratchTexture) return false;
@@ -332,7 +365,12 @@ bool SdlRenderer::ensureScratch(int w, int h) {
 }
 
 bool SdlRenderer::stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, int dh) {
-    if (!up->argb || !ensureScratch(dw, dh)) return false;
+    if (!up->rgba || !ensureScratch(dw, dh)) return false;
+    // The stretch works per channel, so stretching the texture's own RGBA and converting
+    // the result gives the pixels an ARGB stretch would.
+    SDL_Rect from = src;
+    SDL_Rect to{0, 0, dw, dh};
+    if (SDL_SoftStretchLinear(up->rgba.get(), &from, m_scratchRgba.get(), &to) != 0) return false;
     // Locking first waits for queued blits of what the scratch held before.
     void* pixels = nullptr;
     int pitch = 0;
@@ -342,12 +380,17 @@ bool SdlRenderer::stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, in
         m_scratchSurface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
             pixels, m_scratchW, m_scratchH, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
     }
-    SDL_Rect from = src;
-    SDL_Rect to{0, 0, dw, dh};
-    const bool ok = m_scratchSurface &&
-                    SDL_SoftStretchLinear(up->argb.get(), &from, m_scratchSurface.get(), &to) == 0;
+    // SDL_ConvertPixels would allocate a blit map per call.
+    const auto* from8 = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
+    auto* to8 = static_cast<std::uint8_t*>(pixels);
+    const std::ptrdiff_t fromPitch = m_scratchRgba->pitch;
+    for (int y = 0; y < dh; ++y) {
+        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from8 + y * fromPitch),
+                   reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * pitch),
+                   dw);
+    }
     SDL_UnlockTexture(m_scratchTexture);
-    return ok;
+    return m_scratchSurface != nullptr;
 }
 
 bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
@@ -551,6 +594,7 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
         drawScaled(up, src, dst, c, mode, source)) {
         return true;
     }
+    if (!uploadPixels(*up)) return true;  // logged; the picture cannot show
     if (c.r != up->mod.r || c.g != up->mod.g || c.b != up->mod.b) {
         SDL_SetTextureColorMod(up->texture, c.r, c.g, c.b);
     }
@@ -581,6 +625,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
     }
     if (isAxisAligned(q) && drawAxisAligned(up, q, blend, source)) return;
 
+    if (up && !uploadPixels(*up)) return;
     SDL_Texture* sdlTexture = up ? up->texture : nullptr;
     if (!m_indices.empty() && (sdlTexture != m_batchTexture || blend != m_batchBlend)) flush();
     if (up) {

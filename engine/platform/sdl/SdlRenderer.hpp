@@ -41,7 +41,8 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// a surface per call.
 ///
 /// Textures are uploaded lazily from Texture::pixels() on first use and again whenever the
-/// texture's generation changes or after invalidateTextures().
+/// texture's generation changes or after invalidateTextures(). The renderer reads the
+/// pixels in place: they must stay put while the generation holds.
 ///
 /// SDL's software renderer allocates, zeroes and fills a temporary surface for every
 /// blended, linearly filtered blit that changes size (nearly all of them at window scales
@@ -49,8 +50,8 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// - a picture shown at a new size is stretched with the same linear filter into a scratch
 ///   texture kept for the purpose, and blitted 1:1 from there;
 /// - one a node shows at the same size two frames running, or that comes back at a size
-///   within two seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and
-///   unblended when it is opaque) from then on. Copies unused for two seconds of frames
+///   within ten seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and
+///   unblended when it is opaque) from then on. Copies unused for ten seconds of frames
 ///   are dropped, and all of them stay within a budget of 40 canvases of pixels, the least
 ///   recently used going first.
 /// Either way the pixels are the ones SDL's own scaled blit makes, with no allocation
@@ -151,6 +152,8 @@ private:
 
     void updateMapping(Size canvas);
     Upload* uploadFor(const Texture& texture);
+    /// Makes the upload's SDL texture hold the current pixels. False (logged) on failure.
+    bool uploadPixels(Upload& up);
     void releaseUpload(Texture& texture);
     void releaseAllUploads();
     void flush();
@@ -160,7 +163,7 @@ private:
     bool drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
                     SDL_BlendMode mode, const void* source);
     /// Whether a pre-scaled copy of `key` is worth making: the node has shown it for two
-    /// frames running, or it was shown within the last two seconds (a flip-book's pictures
+    /// frames running, or it was shown within the last ten seconds (a flip-book's pictures
     /// come round again). Records what is shown.
     bool worthACopy(const void* source, const ScaledKey& key);
     /// A new pre-scaled copy for `key`, or null (over budget, or SDL failed).
@@ -212,6 +215,7 @@ private:
     std::vector<Sighting> m_sightings;   // a fixed table, like m_lastDraws
     const void* m_lastSource = nullptr;  // of the quad before, and how many it has sent
     int m_sourceOrdinal = 0;
+    SdlSurfacePtr m_scratchRgba;              // what is stretched into, then converted
     SDL_Texture* m_scratchTexture = nullptr;  // owned; streaming
     SdlSurfacePtr m_scratchSurface;           // a view of the scratch texture's pixels
     int m_scratchW = 0;
