@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/storage/KeyValueStore.hpp"
+#include "support/StoreWriteKiller.hpp"
 
 namespace fs = std::filesystem;
 using engine::KeyValueStore;
@@ -35,45 +36,7 @@ std::string randomBytes(std::size_t n, unsigned seed) {
     return s;
 }
 
-// Makes a child process die by SIGKILL at its n-th write to a database file (not a
-// journal): a crash in the middle of a commit, after SQLite has synced the journal. It
-// hooks the files opened after `install()`; `killAt` counts from the next write on.
-struct DatabaseWriteKiller {
-    static void install() {
-        static sqlite3_vfs hooked = *sqlite3_vfs_find(nullptr);
-        real() = sqlite3_vfs_find(nullptr);
-        hooked.zName = "kill-at-database-write";
-        hooked.xOpen = [](sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* out) {
-            const int rc = real()->xOpen(real(), name, file, flags, out);
-            if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && file->pMethods) {
-                realMethods() = file->pMethods;
-                static sqlite3_io_methods methods = *file->pMethods;
-                methods.xWrite = [](sqlite3_file* f, const void* data, int n, sqlite3_int64 at) {
-                    if (writesLeft() > 0 && --writesLeft() == 0) raise(SIGKILL);
-                    return realMethods()->xWrite(f, data, n, at);
-                };
-                file->pMethods = &methods;
-            }
-            return rc;
-        };
-        sqlite3_vfs_register(&hooked, 1);
-    }
-    static void killAt(int nth) { writesLeft() = nth; }
-
-private:
-    static sqlite3_vfs*& real() {
-        static sqlite3_vfs* vfs = nullptr;
-        return vfs;
-    }
-    static const sqlite3_io_methods*& realMethods() {
-        static const sqlite3_io_methods* m = nullptr;
-        return m;
-    }
-    static int& writesLeft() {
-        static int n = 0;
-        return n;
-    }
-};
+using test::StoreWriteKiller;
 
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -614,10 +577,10 @@ public:
     // `p` is left as a crash in its commit of `values` leaves it: with a hot journal.
     void killMidCommit(const fs::path& p, const Values& values, int nthWrite) {
         crashInChild([&] {
-            DatabaseWriteKiller::install();
+            StoreWriteKiller::install();
             KeyValueStore s(p);
             for (const auto& [k, v] : values) s.setIntegerForKey(k, v);
-            DatabaseWriteKiller::killAt(nthWrite);
+            StoreWriteKiller::killAt(nthWrite);
             s.flush();
         });
         ASSERT_TRUE(fs::exists(journalOf(p)));
@@ -669,8 +632,8 @@ TEST_F(LeftoverJournalTest, EarlierBuildsStoreKeepsItsValuesThroughAKillInItsFir
         fs::copy_file(kEarlierBuildStore, m_path);
         if (nth > 0) {
             crashInChild([&] {
-                DatabaseWriteKiller::install();
-                DatabaseWriteKiller::killAt(nth);
+                StoreWriteKiller::install();
+                StoreWriteKiller::killAt(nth);
                 KeyValueStore s(m_path);
                 s.setIntegerForKey("GAME_CALORIE", 27);
                 s.flush();
@@ -715,11 +678,11 @@ TEST_F(LeftoverJournalTest, JournalNotWrittenForTheStoreIsSetAsideAndTheStoreKep
                                     " WHERE key = 'GAME_CALORIE'");
              }
              t.crashInChild([&] {
-                 DatabaseWriteKiller::install();
+                 StoreWriteKiller::install();
                  sqlite3* db = nullptr;
                  sqlite3_open(other.c_str(), &db);
                  sqlite3_exec(db, "BEGIN; UPDATE kv SET value = 99", nullptr, nullptr, nullptr);
-                 DatabaseWriteKiller::killAt(1);
+                 StoreWriteKiller::killAt(1);
                  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
              });
              fs::rename(t.journalOf(other), t.journalOf(player));

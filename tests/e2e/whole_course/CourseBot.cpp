@@ -262,7 +262,7 @@ bool CourseBot::playTrampoline() {
             find(m_d["tree"], [](const json& n) { return imageOf(n) == "powerbar3.png"; });
         if (!button || !bar || !button->value("visible", false) ||
             !button->value("enabled", false)) {
-            if (!look(m_f + 5)) return false;
+            if (!look(m_f + 2)) return false;
             continue;
         }
         const json jump = *button;
@@ -277,26 +277,39 @@ bool CourseBot::playTrampoline() {
             if (!a) return std::nullopt;
             return (*a)["position"]["y"].get<double>();
         };
-        const auto y0 = arrowY();
-        if (!look(m_f + 1)) return false;
-        const auto y1 = arrowY();
-        if (gameOver()) break;
-        if (!y0 || !y1) return fail("no arrow");
-        const double dy = *y1 - *y0;
-        if (dy == 0) {  // resting at an end
-            if (!look(m_f + 4)) return false;
+        // Three looks in a row: two equal steps mean the arrow is sweeping at that pace.
+        std::optional<double> y[3];
+        bool over = false;
+        for (int i = 0; i < 3 && !over; ++i) {
+            if (i > 0 && !look(m_f + 1)) return false;
+            y[i] = arrowY();
+            over = gameOver();
+        }
+        if (over) break;
+        if (!y[0] || !y[1] || !y[2]) return fail("no arrow");
+        const double dy = *y[2] - *y[1];
+        if (dy == 0 || *y[1] - *y[0] != dy) {  // resting at an end, or just starting off
+            if (!look(m_f + 2)) return false;
             continue;
         }
-        // A tap on frame t is a press on t + 1, which sees the arrow as frame t left it.
-        const double target = 0.709 * b;
-        const long k = std::lround((target - *y1) / dy);
-        const double at = *y1 + static_cast<double>(k) * dy;
-        if (k < 1 || at < 0.668 * b || at > 0.75 * b) {
+        // A tap on frame t is a press on t + 1, which sees the arrow as frame t left it:
+        // the first frame whose arrow lies well inside the perfect zone, before an end.
+        long k = 0;
+        for (long n = 1; n < 400; ++n) {
+            const double at = *y[2] + static_cast<double>(n) * dy;
+            if (at > 0.96 * b || at < 0.04 * b) break;
+            if (at >= 0.672 * b && at <= 0.746 * b) {
+                k = n;
+                break;
+            }
+        }
+        if (k == 0) {
             if (!look(m_f + 4)) return false;
             continue;
         }
         tap(m_f + static_cast<std::uint64_t>(k) - 1, jump);
-        if (!look(m_f + 30)) return false;
+        // The button is back 90 frames after the press (72 after a crash).
+        if (!look(m_f + static_cast<std::uint64_t>(k) + 70)) return false;
     }
     return true;
 }
