@@ -1,9 +1,10 @@
 // The web version in headless Chromium, driven through the DevTools protocol as a player
-// would: the page loads, the title looks as on the desktop, a tap plays, a whole rope
-// round is played with touches to the result, the progress survives a reload, a device
-// tilt reaches the game, and Escape on the title asks before quitting. Screenshots and the
-// figures (load time, sizes, frame times of the round in the browser's own trace) go to
-// --out.
+// would: the page loads, the title looks as on the desktop and follows the window's size,
+// Escape asks before quitting, the portal opens (http(s) only) in a new tab, a tap plays,
+// a whole rope round is played with touches to the result, the progress survives a
+// reload, a device tilt moves the yoga man, and the back gesture and "quit" end the game.
+// Screenshots and the figures (load time, sizes, frame times of the round in the browser's
+// own trace) go to --out.
 //
 //   node browser_test.mjs --site DIR --chromium PATH --desktop PATH --resources DIR --out DIR
 import { execFileSync } from "node:child_process";
@@ -179,6 +180,36 @@ try {
   await page.tap(keep.x, keep.y);
   await page.waitFor("document.getElementById('exit-dialog').hidden", "the dialog to close");
   check(await page.eval("ftPage.state") === "running", "keep playing leaves the game running");
+
+  // --- the "more games" button opens the configured portal in a new tab, and only an
+  // http(s) address
+  // Discovery first reports the pages already there; a new tab may start blank and then
+  // navigate, so every page but ours counts, under its latest address.
+  const opened = new Map();
+  const { targetInfos } = await browser.send("Target.getTargets");
+  const before = new Set(targetInfos.map((t) => t.targetId));
+  browser.on((m) => {
+    if ((m.method === "Target.targetCreated" || m.method === "Target.targetInfoChanged") &&
+        m.params.targetInfo.type === "page" && !before.has(m.params.targetInfo.targetId)) {
+      opened.set(m.params.targetInfo.targetId, m.params.targetInfo.url);
+    }
+  });
+  await browser.send("Target.setDiscoverTargets", { discover: true });
+  const portal = await waitForImage("ui_start.png");
+  await page.eval("window.FT_CONFIG.portalUrl = 'javascript:alert(1)'");
+  await page.tap(portal.x, portal.y);
+  await sleep(1000);
+  check(opened.size === 0, "a portal address that is not http(s) opens nothing");
+  const portalUrl = `http://127.0.0.1:${server.address().port}/portal-check`;
+  await page.eval(`window.FT_CONFIG.portalUrl = ${JSON.stringify(portalUrl)}`);
+  await page.tap(portal.x, portal.y);
+  const due = Date.now() + 10000;
+  const tabOf = () => [...opened].find(([, u]) => u === portalUrl);
+  while (!tabOf() && Date.now() < due) await sleep(100);
+  check(!!tabOf(), `the portal opens in a new tab (${JSON.stringify([...opened.values()])})`);
+  for (const id of opened.keys()) await browser.send("Target.closeTarget", { targetId: id });
+  await browser.send("Target.setDiscoverTargets", { discover: false });
+  check(await page.eval("ftPage.state") === "running", "the game page stays");
 
   // --- a tap plays: the title's button opens the map, and the sound is running
   await tapImage("start1.png");
