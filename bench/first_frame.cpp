@@ -22,6 +22,7 @@
 #include "desktop/ProductHooks.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/assets/ImageDecoder.hpp"
+#include "engine/assets/Texture.hpp"
 #include "engine/assets/TextureCache.hpp"
 
 namespace {
@@ -33,7 +34,7 @@ double msSinceStart() {
     return std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
 }
 
-/// Every picture of the resource tree that the texture cache holds (decoded so far).
+/// Every picture of the resource tree whose pixels the texture cache has decoded so far.
 std::vector<std::filesystem::path> decodedPictures() {
     std::vector<std::filesystem::path> out;
     const auto& root = engine::FileUtils::shared().resourceRoot();
@@ -42,7 +43,8 @@ std::vector<std::filesystem::path> decodedPictures() {
          it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path().extension() != ".png") continue;
         const std::string name = std::filesystem::relative(it->path(), root).string();
-        if (engine::TextureCache::shared().textureForKey(name)) out.push_back(it->path());
+        const engine::Texture* t = engine::TextureCache::shared().textureForKey(name);
+        if (t && t->pixelsDecoded()) out.push_back(it->path());
     }
     return out;
 }
