@@ -56,7 +56,7 @@ fi
 # A run killed before its clean-up left its mounts: undo them before they pile up.
 for stale in /var/tmp/ft-fresh.*; do
     [ -d "$stale" ] || continue
-    grep -oE " $stale[^ ]*" /proc/mounts | sort -r | while read -r m; do
+    { grep -oE " $stale[^ ]*" /proc/mounts || true; } | sort -r | while read -r m; do
         $SUDO umount "$m" 2>/dev/null || $SUDO umount -l "$m" 2>/dev/null || true
     done
     grep -q " $stale" /proc/mounts || $SUDO rm -rf "$stale"
