@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/PoolAllocator.hpp"
+
 namespace engine {
 
 class Action;
@@ -43,7 +45,10 @@ private:
     void compact();
 
     std::vector<Entry> m_entries;
-    std::unordered_set<const Node*> m_paused;
+    std::unordered_set<const Node*, std::hash<const Node*>, std::equal_to<>,
+                       PoolAllocator<const Node*>>
+        m_paused;
+    std::vector<Action*> m_released;  // reused by compact()
     int m_iterating = 0;
     bool m_needsCompact = false;
 };
