@@ -8,6 +8,11 @@
 
 namespace engine {
 
+ActionManager::ActionManager() {
+    m_entries.reserve(128);
+    m_released.reserve(64);
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     action->retain();

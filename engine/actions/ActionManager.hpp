@@ -20,6 +20,9 @@ class Node;
 /// it dies).
 class ActionManager {
 public:
+    /// Room for a busy scene's actions up front, so starting one on a tap does not grow
+    /// the list in the middle of a round.
+    ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);

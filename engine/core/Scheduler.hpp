@@ -30,6 +30,10 @@ class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
+    /// Room for a busy scene's entries up front: a schedule made on a tap does not grow the
+    /// lists in the middle of a round.
+    Scheduler();
+
     void scheduleUpdate(Node* target, int priority, bool paused);
     void unscheduleUpdate(Node* target);
     void schedule(Object* target, SEL_SCHEDULE selector, float interval, unsigned repeat,

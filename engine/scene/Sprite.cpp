@@ -89,8 +89,7 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
 }
 
 SpriteFrame* Sprite::displayFrame() const {
-    return SpriteFrame::create(m_texture.get(), m_rect,
-                               std::string(m_resourceName.data(), m_resourceName.size()));
+    return SpriteFrame::create(m_texture.get(), m_rect, m_resourceName);
 }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
