@@ -676,15 +676,18 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
         copy = &it->second;
         const int x = static_cast<int>(dst.x);
         const int y = static_cast<int>(dst.y);
-        if (!contains(copy->kept, meet(copy->visible, onOutput(dst)))) {
-            // Moved to show what the copy did not keep: stretched while it moves, copied
-            // again once it holds still.
+        const SDL_Rect needed = meet(copy->visible, onOutput(dst));
+        if (!contains(copy->kept, needed)) {
+            // Shows what the copy did not keep (it was made partly off the output). Made
+            // again whole once all of it shows, or once it holds still; stretched while it
+            // moves in.
+            const bool whole = needed.w == copy->visible.w && needed.h == copy->visible.h;
             const bool still = copy->lastX == x && copy->lastY == y;
             copy->lastX = x;
             copy->lastY = y;
             copy->lastFrame = m_frameNumber;
             copy = nullptr;
-            if (still) {
+            if (whole || still) {
                 dropScaledCopy(it);
                 copy = makeScaledCopy(up, key, dst);
             }
