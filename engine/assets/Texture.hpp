@@ -42,6 +42,8 @@ public:
     /// Has `decoder` decode the file now, so pixels() finds it done; nothing when the
     /// pixels are here or already on their way.
     void decodeAhead(TextureDecoder& decoder);
+    /// Forgets a decode made ahead (pixels() then decodes the file itself, if ever asked).
+    void dropDecodeAhead();
     /// Replaces the pixels (a reload after a lost context); bumps the generation.
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// Forgets the decoded pixels of a file's texture so the next use decodes the file

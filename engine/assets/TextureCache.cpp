@@ -11,23 +11,43 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-Texture* TextureCache::addImage(std::string_view nameView) {
-    if (nameView.empty()) return nullptr;
-    if (auto it = m_textures.find(nameView); it != m_textures.end()) return it->second.get();
-    std::string name(nameView);
+Texture* TextureCache::addImage(std::string_view name) {
+    if (name.empty()) return nullptr;
+    if (auto it = m_textures.find(name); it != m_textures.end()) return it->second.get();
+    Texture* tex = create(std::string(name), true);
+    if (tex && m_decoder) {
+        for (std::string_view sibling : m_groups.siblingsOf(name)) {
+            if (!m_textures.count(sibling)) create(std::string(sibling), false);
+        }
+    }
+    return tex;
+}
+
+Texture* TextureCache::create(std::string name, bool report) {
     auto& files = FileUtils::shared();
     auto path = files.fullPathForFilename(name);
     // Only the header now: sprites need the size at once, the pixels only when drawn.
     auto size = path.empty() ? std::nullopt : ImageDecoder::readPngSize(path);
     if (!size) {
-        files.reportMissing(name);
+        if (report) files.reportMissing(name);
         return nullptr;
     }
     auto* tex = new Texture(name, std::move(path), size->width, size->height);
     m_textures.emplace(std::move(name), Ref<Texture>(tex));
     tex->release();  // the cache's Ref holds it now
-    if (m_decoder) tex->decodeAhead(*m_decoder);
+    decodeAheadOf(*tex);
     return tex;
+}
+
+void TextureCache::decodeAheadOf(Texture& texture) {
+    if (!m_decoder) return;
+    if (m_detailsDrawn && lookUpDetail(texture)) {
+        // Drawn in its place from now on: only the copy is needed.
+        texture.dropDecodeAhead();
+        texture.detail->decodeAhead(*m_decoder);
+        return;
+    }
+    texture.decodeAhead(*m_decoder);
 }
 
 Texture* TextureCache::textureForKey(std::string_view name) const {
@@ -41,7 +61,7 @@ std::string TextureCache::detailName(const std::string& name) {
     return "ipad/" + name;
 }
 
-const Texture& TextureCache::detailFor(const Texture& texture) {
+bool TextureCache::lookUpDetail(const Texture& texture) {
     if (!texture.detailLookedUp) {
         texture.detailLookedUp = true;
         const std::string name = detailName(texture.name());
@@ -55,9 +75,20 @@ const Texture& TextureCache::detailFor(const Texture& texture) {
                 texture.detail =
                     Ref<Texture>(new Texture(name, std::move(path), size->width, size->height));
                 texture.detail->release();  // the Ref holds it now
-                if (m_decoder) texture.detail->decodeAhead(*m_decoder);
             }
         }
+    }
+    return static_cast<bool>(texture.detail);
+}
+
+const Texture& TextureCache::detailFor(const Texture& texture) {
+    if (m_decoder && !m_detailsDrawn) {
+        // The renderer draws details: have every picture's copy made ahead from now on.
+        m_detailsDrawn = true;
+        for (auto& [name, tex] : m_textures) decodeAheadOf(*tex);
+    }
+    if (!texture.detailLookedUp && lookUpDetail(texture) && m_decoder) {
+        texture.detail->decodeAhead(*m_decoder);
     }
     return texture.detail ? *texture.detail : texture;
 }
@@ -83,11 +114,11 @@ void TextureCache::reloadAllTextures() {
 
 void TextureCache::setDecoder(TextureDecoder* decoder) {
     m_decoder = decoder;
-    if (!decoder) return;
-    for (auto& [name, tex] : m_textures) {
-        tex->decodeAhead(*decoder);
-        if (tex->detail) tex->detail->decodeAhead(*decoder);
+    if (!decoder) {
+        m_detailsDrawn = false;
+        return;
     }
+    for (auto& [name, tex] : m_textures) decodeAheadOf(*tex);
 }
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }

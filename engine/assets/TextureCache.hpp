@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/PictureGroups.hpp"
 #include "engine/assets/Texture.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -36,14 +37,30 @@ public:
     void removeAllTextures();
     [[nodiscard]] std::size_t size() const { return m_textures.size(); }
     /// While set, every picture created (and every one cached and not yet decoded) is
-    /// decoded ahead on `decoder`'s worker. Null: pictures decode on first use. The
-    /// decoder must outlive its setting.
+    /// decoded ahead on `decoder`'s worker, and so is its double-density copy once a
+    /// renderer has asked for one (detailFor), in its place. Null: pictures decode on
+    /// first use. The decoder must outlive its setting.
     void setDecoder(TextureDecoder* decoder);
     [[nodiscard]] TextureDecoder* decoder() const { return m_decoder; }
+    /// While a decoder is set, the first picture of a group wanted brings the rest of its
+    /// group with it (created quietly: a member missing on disk is reported only when
+    /// asked for), so a digit or a pose first shown mid-scene is ready and costs its
+    /// frame nothing. Empty: each picture on its own.
+    void setPictureGroups(PictureGroups groups) { m_groups = std::move(groups); }
 
 private:
+    /// A texture for the file's header; null (reported when `report`) when it has none.
+    Texture* create(std::string name, bool report);
+    /// The decode ahead `texture` wants now: its detail's in its place once details are
+    /// drawn, else its own.
+    void decodeAheadOf(Texture& texture);
+    /// Finds the detail copy once; false when there is none.
+    bool lookUpDetail(const Texture& texture);
+
     std::map<std::string, Ref<Texture>, std::less<>> m_textures;
     TextureDecoder* m_decoder = nullptr;
+    PictureGroups m_groups;
+    bool m_detailsDrawn = false;
 };
 
 }  // namespace engine

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/FileUtils.hpp"
+#include "engine/assets/PictureGroups.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/assets/TextureDecoder.hpp"
 #include "tests/engine/PictureFolder.hpp"
@@ -147,6 +149,80 @@ TEST_F(TextureDecoderTest, ADecoderSetLaterTakesThePicturesAlreadyCachedAndNotYe
     EXPECT_EQ(engine::Texture::filesDecoded(), before + 1) << "only the one not yet decoded";
     EXPECT_EQ(cache.textureForKey("waiting.png")->pixels()[0], 2);
     EXPECT_EQ(engine::Texture::filesDecoded(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+engine::PictureGroups groupsOf(const std::string& manifest) {
+    engine::PictureGroups groups;
+    groups.parse(manifest);
+    return groups;
+}
+
+TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestDecodedAndQuiet) {
+    for (int i = 0; i < 9; ++i) writePng(m_dir / ("g_" + std::to_string(i) + ".png"), 8, 10, 50);
+    writePng(m_dir / "other.png", 8, 10, 60);
+    std::string manifest;
+    for (int i = 0; i < 10; ++i) manifest += "g_" + std::to_string(i) + ".png png 8x10 digits=g\n";
+    manifest += "other.png png 8x10\n";
+    auto& cache = engine::TextureCache::shared();
+    cache.setPictureGroups(groupsOf(manifest));
+
+    // Without a decoder the groups change nothing.
+    ASSERT_NE(cache.addImage("g_3.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("g_4.png"), nullptr);
+    cache.removeAllTextures();
+
+    auto decoder = engine::TextureDecoder::create();
+    cache.setDecoder(decoder.get());
+    const auto before = engine::Texture::filesDecoded();
+    ASSERT_NE(cache.addImage("g_3.png"), nullptr);
+    decoder->waitUntilIdle();
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_NE(cache.textureForKey("g_" + std::to_string(i) + ".png"), nullptr) << i;
+    }
+    EXPECT_EQ(cache.textureForKey("other.png"), nullptr) << "not of the group";
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + 9) << "the group decoded ahead";
+    EXPECT_FALSE(engine::FileUtils::shared().missingFiles().count("g_9.png"))
+        << "a member missing on disk is not reported until it is asked for";
+    EXPECT_EQ(cache.addImage("g_9.png"), nullptr);
+    EXPECT_TRUE(engine::FileUtils::shared().missingFiles().count("g_9.png"));
+    EXPECT_EQ(cache.addImage("g_7.png")->pixels()[0], 50);
+    cache.setPictureGroups({});
+}
+
+TEST_F(TextureDecoderTest, OnceDetailsAreDrawnEveryNewPictureHasItsDetailDecodedAheadInstead) {
+    std::filesystem::create_directories(m_dir / "ipad");
+    writePng(m_dir / "first.png", 4, 3, 1);
+    writePng(m_dir / "ipad" / "first.png", 8, 6, 2);
+    writePng(m_dir / "later.png", 5, 5, 3);
+    writePng(m_dir / "ipad" / "later.png", 10, 10, 4);
+    writePng(m_dir / "plain.png", 5, 5, 5);  // no detail copy
+    auto& cache = engine::TextureCache::shared();
+    auto decoder = engine::TextureDecoder::create();
+    cache.setDecoder(decoder.get());
+    engine::Texture* first = cache.addImage("first.png");
+    ASSERT_NE(first, nullptr);
+    const engine::Texture& firstDetail = cache.detailFor(*first);  // a renderer draws details
+    ASSERT_NE(&firstDetail, first);
+    decoder->waitUntilIdle();
+
+    const auto before = engine::Texture::filesDecoded();
+    engine::Texture* later = cache.addImage("later.png");
+    engine::Texture* plain = cache.addImage("plain.png");
+    decoder->waitUntilIdle();
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + 2)
+        << "the detail of the one, the picture itself of the other";
+    const engine::Texture& laterDetail = cache.detailFor(*later);
+    ASSERT_NE(&laterDetail, later);
+    EXPECT_EQ(laterDetail.pixels()[0], 4);
+    EXPECT_EQ(&cache.detailFor(*plain), plain);
+    EXPECT_EQ(plain->pixels()[0], 5);
+    EXPECT_EQ(firstDetail.pixels()[0], 2);
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + 2) << "each used as made ahead";
+    EXPECT_EQ(later->pixels()[0], 3) << "the picture itself still decodes when asked for";
 }
 
 }  // namespace

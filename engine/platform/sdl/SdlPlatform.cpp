@@ -36,7 +36,12 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
     }
     if (config.decodeAhead) {
         p->m_decoder = TextureDecoder::create();
-        if (p->m_decoder) TextureCache::shared().setDecoder(p->m_decoder.get());
+        if (p->m_decoder) {
+            PictureGroups groups;
+            if (!config.pictureManifest.empty()) groups.load(config.pictureManifest);
+            TextureCache::shared().setPictureGroups(std::move(groups));
+            TextureCache::shared().setDecoder(p->m_decoder.get());
+        }
     }
     SdlPlatform* self = p.get();
     p->m_input = std::make_unique<SdlInput>(
@@ -60,6 +65,7 @@ SdlPlatform::~SdlPlatform() {
     if (m_decoder && TextureCache::shared().decoder() == m_decoder.get()) {
         // Pictures not decoded by now decode on first use, as without a decoder.
         TextureCache::shared().setDecoder(nullptr);
+        TextureCache::shared().setPictureGroups({});
     }
     m_decoder.reset();
     m_input.reset();  // closes controllers before their subsystem stops

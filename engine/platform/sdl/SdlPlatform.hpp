@@ -39,6 +39,9 @@ public:
         /// off, a picture decodes when first drawn and one never drawn is never decoded.
         /// Ignored where there are no threads (a browser page).
         bool decodeAhead = false;
+        /// The pack's manifest: with decodeAhead, the pictures it groups (a label's
+        /// digits, a button's states) are made together (TextureCache::setPictureGroups).
+        std::string pictureManifest;
     };
     struct Callbacks {
         std::function<void()> enteredBackground;   // focus lost, minimised or hidden
