@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,16 +20,24 @@ public:
     /// Reads `manifest`; an unreadable file gives no groups.
     void load(const std::filesystem::path& manifest);
     /// Reads the manifest's text.
-    void parse(std::string_view text);
+    void parse(std::string text);
     void clear();
 
+    struct Member {
+        std::string_view name;
+        int width = 0;  // as the manifest has it; the file's header decides
+        int height = 0;
+        bool operator==(const Member&) const = default;
+    };
     /// Every other picture sharing a group with `name` (none when it is in no group).
-    [[nodiscard]] std::vector<std::string_view> siblingsOf(std::string_view name) const;
-    [[nodiscard]] bool empty() const { return m_groupsOf.empty(); }
+    [[nodiscard]] std::vector<Member> siblingsOf(std::string_view name) const;
+    [[nodiscard]] bool empty() const { return m_byName.empty(); }
 
 private:
-    std::map<std::string, std::vector<std::size_t>, std::less<>> m_groupsOf;
-    std::vector<std::vector<std::string>> m_members;
+    // Views into the text, which stays put however the groups are moved.
+    std::unique_ptr<std::string> m_text;
+    std::vector<std::pair<std::string_view, std::uint32_t>> m_byName;  // sorted
+    std::vector<std::pair<std::uint32_t, Member>> m_byGroup;           // sorted by group
 };
 
 }  // namespace engine

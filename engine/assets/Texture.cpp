@@ -40,6 +40,10 @@ void Texture::decodeAhead(TextureDecoder& decoder) {
     if (m_source && !m_decoded && !m_job) m_job = decoder.submit(m_sourcePath);
 }
 
+std::optional<ImageSize> Texture::sizeDecodedAhead() const {
+    return m_job ? m_job->decodedSize() : std::nullopt;
+}
+
 void Texture::dropDecodeAhead() {
     if (m_job) m_job->cancel();
     m_job.reset();

@@ -10,8 +10,9 @@
 
 namespace {
 
-std::vector<std::string> sorted(const std::vector<std::string_view>& names) {
-    std::vector<std::string> out(names.begin(), names.end());
+std::vector<std::string> sorted(const std::vector<engine::PictureGroups::Member>& members) {
+    std::vector<std::string> out;
+    for (const auto& m : members) out.emplace_back(m.name);
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -31,6 +32,8 @@ TEST(PictureGroups, PicturesSharingAGroupOfTheManifestAreSiblings) {
         "b2.png png 150x60 same=root:c\n"
         "c.png png 10x10 same=root:c\n"
         "alone.png png 4x4\n"
+        "nosize.png png 16 same=root:b\n"
+        "empty.png png 0x5 same=root:b\n"
         "sheet.plist#f.png frame 10x10 same=root:b\n"
         "jump.mp3 mp3 effect same=root:b\n"
         "broken line\n");
@@ -43,11 +46,15 @@ TEST(PictureGroups, PicturesSharingAGroupOfTheManifestAreSiblings) {
         {"n_2.png", {"n_0.png", "n_1.png"}},
         {"ipad/n_1.png", {"ipad/n_0.png"}},  // the tablet set is a group of its own
         {"b2.png", {"b1.png", "c.png"}},     // in two groups: both; unknown tags skipped
-        {"b1.png", {"b2.png"}},              // frames and sounds are not pictures
+        {"b1.png", {"b2.png"}},  // frames, sounds and lines without a size are not pictures
         {"alone.png", {}},
         {"absent.png", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(sorted(groups.siblingsOf(c.name)), c.siblings) << c.name;
+    const auto n = groups.siblingsOf("n_0.png");
+    ASSERT_FALSE(n.empty());
+    EXPECT_EQ(n[0].width, 16);
+    EXPECT_EQ(n[0].height, 20) << "with the manifest's size";
 }
 
 TEST(PictureGroups, AMissingManifestGivesNoGroups) {

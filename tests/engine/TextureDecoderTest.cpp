@@ -161,35 +161,46 @@ engine::PictureGroups groupsOf(const std::string& manifest) {
     return groups;
 }
 
-TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestDecodedAndQuiet) {
-    for (int i = 0; i < 9; ++i) writePng(m_dir / ("g_" + std::to_string(i) + ".png"), 8, 10, 50);
-    writePng(m_dir / "other.png", 8, 10, 60);
-    std::string manifest;
-    for (int i = 0; i < 10; ++i) manifest += "g_" + std::to_string(i) + ".png png 8x10 digits=g\n";
-    manifest += "other.png png 8x10\n";
+TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWhenAskedFor) {
     auto& cache = engine::TextureCache::shared();
-    cache.setPictureGroups(groupsOf(manifest));
+    auto& missing = engine::FileUtils::shared().missingFiles();
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded on first use");
+        // _0.._7 as the manifest says, _8 of another size than it says, _9 not on disk.
+        const std::string g = ahead ? "ahead_" : "first_use_";
+        auto file = [&](int i) { return g + std::to_string(i) + ".png"; };
+        for (int i = 0; i < 8; ++i) writePng(m_dir / file(i), 8, 10, 50);
+        writePng(m_dir / file(8), 9, 10, 58);
+        writePng(m_dir / "other.png", 8, 10, 60);
+        std::string manifest;
+        for (int i = 0; i < 10; ++i) manifest += file(i) + " png 8x10 digits=g\n";
+        manifest += "other.png png 8x10\n";
+        cache.removeAllTextures();
+        cache.setPictureGroups(groupsOf(manifest));
+        auto decoder = ahead ? engine::TextureDecoder::create() : nullptr;
+        cache.setDecoder(decoder.get());
+        const auto before = engine::Texture::filesDecoded();
+        ASSERT_NE(cache.addImage(file(3)), nullptr);
+        if (decoder) decoder->waitUntilIdle();
+        for (int i = 0; i < 10; ++i) EXPECT_NE(cache.textureForKey(file(i)), nullptr) << i;
+        EXPECT_EQ(cache.textureForKey("other.png"), nullptr) << "not of the group";
+        EXPECT_EQ(engine::Texture::filesDecoded(), before + (ahead ? 10 : 0))
+            << "the group (the missing one tried) decoded ahead only with a decoder";
 
-    // Without a decoder the groups change nothing.
-    ASSERT_NE(cache.addImage("g_3.png"), nullptr);
-    EXPECT_EQ(cache.textureForKey("g_4.png"), nullptr);
-    cache.removeAllTextures();
-
-    auto decoder = engine::TextureDecoder::create();
-    cache.setDecoder(decoder.get());
-    const auto before = engine::Texture::filesDecoded();
-    ASSERT_NE(cache.addImage("g_3.png"), nullptr);
-    decoder->waitUntilIdle();
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_NE(cache.textureForKey("g_" + std::to_string(i) + ".png"), nullptr) << i;
+        engine::Texture* wide = cache.addImage(file(8));
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(wide->pixelsWide(), 9) << "the file's size, not the manifest's";
+        EXPECT_EQ(wide->pixels()[0], 58);
+        EXPECT_EQ(wide->pixels().size(), 9u * 10u * 4u);
+        EXPECT_FALSE(missing.count(file(9))) << "not reported until asked for";
+        EXPECT_EQ(cache.addImage(file(9)), nullptr);
+        EXPECT_TRUE(missing.count(file(9)));
+        EXPECT_EQ(cache.textureForKey(file(9)), nullptr);
+        engine::Texture* seven = cache.addImage(file(7));
+        EXPECT_EQ(seven->pixelsWide(), 8);
+        EXPECT_EQ(seven->pixels()[0], 50);
+        cache.setDecoder(nullptr);
     }
-    EXPECT_EQ(cache.textureForKey("other.png"), nullptr) << "not of the group";
-    EXPECT_EQ(engine::Texture::filesDecoded(), before + 9) << "the group decoded ahead";
-    EXPECT_FALSE(engine::FileUtils::shared().missingFiles().count("g_9.png"))
-        << "a member missing on disk is not reported until it is asked for";
-    EXPECT_EQ(cache.addImage("g_9.png"), nullptr);
-    EXPECT_TRUE(engine::FileUtils::shared().missingFiles().count("g_9.png"));
-    EXPECT_EQ(cache.addImage("g_7.png")->pixels()[0], 50);
     cache.setPictureGroups({});
 }
 

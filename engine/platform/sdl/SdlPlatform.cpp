@@ -34,14 +34,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
         p->m_renderer = SdlRenderer::createForWindow(p->m_window->sdlWindow(), config.vsync);
         if (!p->m_renderer) return fail("cannot create the renderer");
     }
+    if (!config.pictureManifest.empty()) {
+        PictureGroups groups;
+        groups.load(config.pictureManifest);
+        TextureCache::shared().setPictureGroups(std::move(groups));
+        p->m_groupsSet = true;
+    }
     if (config.decodeAhead) {
         p->m_decoder = TextureDecoder::create();
-        if (p->m_decoder) {
-            PictureGroups groups;
-            if (!config.pictureManifest.empty()) groups.load(config.pictureManifest);
-            TextureCache::shared().setPictureGroups(std::move(groups));
-            TextureCache::shared().setDecoder(p->m_decoder.get());
-        }
+        if (p->m_decoder) TextureCache::shared().setDecoder(p->m_decoder.get());
     }
     SdlPlatform* self = p.get();
     p->m_input = std::make_unique<SdlInput>(
@@ -65,8 +66,8 @@ SdlPlatform::~SdlPlatform() {
     if (m_decoder && TextureCache::shared().decoder() == m_decoder.get()) {
         // Pictures not decoded by now decode on first use, as without a decoder.
         TextureCache::shared().setDecoder(nullptr);
-        TextureCache::shared().setPictureGroups({});
     }
+    if (m_groupsSet) TextureCache::shared().setPictureGroups({});
     m_decoder.reset();
     m_input.reset();  // closes controllers before their subsystem stops
     m_renderer.reset();
