@@ -2,6 +2,7 @@
 
 #include "engine/assets/FileUtils.hpp"
 #include "engine/assets/ImageDecoder.hpp"
+#include "engine/assets/TextureDecoder.hpp"
 
 namespace engine {
 
@@ -10,9 +11,10 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-Texture* TextureCache::addImage(const std::string& name) {
-    if (name.empty()) return nullptr;
-    if (auto it = m_textures.find(name); it != m_textures.end()) return it->second.get();
+Texture* TextureCache::addImage(std::string_view nameView) {
+    if (nameView.empty()) return nullptr;
+    if (auto it = m_textures.find(nameView); it != m_textures.end()) return it->second.get();
+    std::string name(nameView);
     auto& files = FileUtils::shared();
     auto path = files.fullPathForFilename(name);
     // Only the header now: sprites need the size at once, the pixels only when drawn.
@@ -22,12 +24,13 @@ Texture* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     auto* tex = new Texture(name, std::move(path), size->width, size->height);
-    m_textures.emplace(name, Ref<Texture>(tex));
+    m_textures.emplace(std::move(name), Ref<Texture>(tex));
     tex->release();  // the cache's Ref holds it now
+    if (m_decoder) tex->decodeAhead(*m_decoder);
     return tex;
 }
 
-Texture* TextureCache::textureForKey(const std::string& name) const {
+Texture* TextureCache::textureForKey(std::string_view name) const {
     auto it = m_textures.find(name);
     return it == m_textures.end() ? nullptr : it->second.get();
 }
@@ -52,6 +55,7 @@ const Texture& TextureCache::detailFor(const Texture& texture) {
                 texture.detail =
                     Ref<Texture>(new Texture(name, std::move(path), size->width, size->height));
                 texture.detail->release();  // the Ref holds it now
+                if (m_decoder) texture.detail->decodeAhead(*m_decoder);
             }
         }
     }
@@ -73,6 +77,16 @@ void TextureCache::reloadAllTextures() {
     for (auto& [name, tex] : m_textures) {
         reload(*tex);
         if (tex->detail) reload(*tex->detail);
+    }
+    if (m_decoder) setDecoder(m_decoder);
+}
+
+void TextureCache::setDecoder(TextureDecoder* decoder) {
+    m_decoder = decoder;
+    if (!decoder) return;
+    for (auto& [name, tex] : m_textures) {
+        tex->decodeAhead(*decoder);
+        if (tex->detail) tex->detail->decodeAhead(*decoder);
     }
 }
 

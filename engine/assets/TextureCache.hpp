@@ -2,11 +2,14 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/assets/Texture.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace engine {
+
+class TextureDecoder;
 
 /// Loads each picture once and keeps it for the life of the process. A missing or broken
 /// file is reported once by name and yields null. Frame-loop thread.
@@ -15,8 +18,9 @@ public:
     static TextureCache& shared();
 
     /// The texture for a resource name, loading it on first use; null when it can't load.
-    Texture* addImage(const std::string& name);
-    [[nodiscard]] Texture* textureForKey(const std::string& name) const;
+    /// A name already cached costs no allocation.
+    Texture* addImage(std::string_view name);
+    [[nodiscard]] Texture* textureForKey(std::string_view name) const;
     /// The picture to draw for `texture` where a design unit covers more than
     /// kDetailScale pixels: the tablet set's copy of the same name ("ipad/..." for
     /// "iphone/...", "ipad/NAME" for a picture at the root) when it exists and is exactly
@@ -31,9 +35,15 @@ public:
     void reloadAllTextures();
     void removeAllTextures();
     [[nodiscard]] std::size_t size() const { return m_textures.size(); }
+    /// While set, every picture created (and every one cached and not yet decoded) is
+    /// decoded ahead on `decoder`'s worker. Null: pictures decode on first use. The
+    /// decoder must outlive its setting.
+    void setDecoder(TextureDecoder* decoder);
+    [[nodiscard]] TextureDecoder* decoder() const { return m_decoder; }
 
 private:
-    std::map<std::string, Ref<Texture>> m_textures;
+    std::map<std::string, Ref<Texture>, std::less<>> m_textures;
+    TextureDecoder* m_decoder = nullptr;
 };
 
 }  // namespace engine

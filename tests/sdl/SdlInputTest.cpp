@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Texture.hpp"
+#include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlInput.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
@@ -381,4 +382,26 @@ TEST(SdlPlatform, TheWindowHasAMinimumSizeAndTakesItsIcon) {
     EXPECT_GE(h, config.minHeightPx);
     platform.reset();
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+}
+
+TEST(SdlPlatform, DecodesPicturesAheadOnlyWhenAskedAndStopsItsWorkerWhenItGoes) {
+    RecordingSink sink;
+    SdlPlatform::Config config;
+    config.headless = true;
+    {
+        auto platform = SdlPlatform::create(config, sink, nullptr);
+        ASSERT_TRUE(platform);
+        EXPECT_EQ(platform->decoder(), nullptr);
+        EXPECT_EQ(engine::TextureCache::shared().decoder(), nullptr)
+            << "a run that does not draw decodes only what it draws";
+    }
+    config.decodeAhead = true;
+    {
+        auto platform = SdlPlatform::create(config, sink, nullptr);
+        ASSERT_TRUE(platform);
+        ASSERT_NE(platform->decoder(), nullptr);
+        EXPECT_EQ(engine::TextureCache::shared().decoder(), platform->decoder());
+    }
+    EXPECT_EQ(engine::TextureCache::shared().decoder(), nullptr)
+        << "the cache does not keep the worker that was joined";
 }

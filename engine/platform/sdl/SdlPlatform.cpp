@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.hpp"
 
+#include "engine/assets/TextureCache.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -34,6 +35,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
         if (!p->m_renderer) return fail("cannot create the renderer");
         p->m_window->show(config.fullscreen);
     }
+    if (config.decodeAhead) {
+        p->m_decoder = TextureDecoder::create();
+        if (p->m_decoder) TextureCache::shared().setDecoder(p->m_decoder.get());
+    }
     SdlPlatform* self = p.get();
     p->m_input = std::make_unique<SdlInput>(
         sink, [self](float x, float y) { return self->canvasFromWindow(x, y); });
@@ -53,6 +58,11 @@ Vec2 SdlPlatform::canvasFromWindow(float x, float y) const {
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (m_decoder && TextureCache::shared().decoder() == m_decoder.get()) {
+        // Pictures not decoded by now decode on first use, as without a decoder.
+        TextureCache::shared().setDecoder(nullptr);
+    }
+    m_decoder.reset();
     m_input.reset();  // closes controllers before their subsystem stops
     m_renderer.reset();
     m_window.reset();
