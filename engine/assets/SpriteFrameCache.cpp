@@ -82,7 +82,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     m_frames[name] = frame;
 }
 
-SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) const {
     auto it = m_frames.find(name);
     return it == m_frames.end() ? nullptr : it->second.get();
 }

@@ -1,7 +1,8 @@
 #include "engine/assets/Texture.hpp"
 
+#include "engine/assets/DecodeJob.hpp"
 #include "engine/assets/FileUtils.hpp"
-#include "engine/assets/ImageDecoder.hpp"
+#include "engine/assets/TextureDecoder.hpp"
 
 namespace engine {
 
@@ -11,8 +12,6 @@ std::uint64_t nextGeneration() {
     static std::uint64_t g = 0;
     return ++g;
 }
-
-std::uint64_t g_filesDecoded = 0;
 }  // namespace
 
 void (*Texture::onDestroy)(Texture&) = nullptr;
@@ -33,14 +32,28 @@ Texture::Texture(std::string name, std::filesystem::path source, int width, int 
       m_source(true) {}
 
 Texture::~Texture() {
+    if (m_job) m_job->cancel();
     if (onDestroy && backendHandle) onDestroy(*this);
+}
+
+void Texture::decodeAhead(TextureDecoder& decoder) {
+    if (m_source && !m_decoded && !m_job) m_job = decoder.submit(m_sourcePath);
+}
+
+std::optional<ImageSize> Texture::sizeDecodedAhead() const {
+    return m_job ? m_job->decodedSize() : std::nullopt;
+}
+
+void Texture::dropDecodeAhead() {
+    if (m_job) m_job->cancel();
+    m_job.reset();
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (m_source && !m_decoded) {
         m_decoded = true;
-        ++g_filesDecoded;
-        auto image = ImageDecoder::decodePng(m_sourcePath);
+        auto image = m_job ? m_job->take() : DecodeJob::decode(m_sourcePath);
+        m_job.reset();
         // A file changed under us to another size would not fit the size the scene was
         // laid out with; it draws nothing rather than stretched.
         if (image && image->width == m_width && image->height == m_height) {
@@ -57,6 +70,7 @@ void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgb
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
+    dropDecodeAhead();
     m_source = false;
     m_decoded = false;
     m_generation = nextGeneration();
@@ -68,10 +82,11 @@ void Texture::reloadFromSource(int width, int height) {
     m_height = height;
     m_rgba.clear();
     m_rgba.shrink_to_fit();
+    dropDecodeAhead();  // what was decoded ahead is the old file's
     m_decoded = false;
     m_generation = nextGeneration();
 }
 
-std::uint64_t Texture::filesDecoded() { return g_filesDecoded; }
+std::uint64_t Texture::filesDecoded() { return DecodeJob::filesDecoded(); }
 
 }  // namespace engine

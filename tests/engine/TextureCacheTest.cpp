@@ -2,58 +2,20 @@
 // (and every layout that depends on them) are known at once, and the pixels come the
 // first time a renderer asks for them.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/assets/FileUtils.hpp"
 #include "engine/assets/TextureCache.hpp"
+#include "tests/engine/PictureFolder.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void writePng(const fs::path& path, int w, int h, std::uint8_t red) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<std::uint8_t> row;
-    for (int x = 0; x < w; ++x) row.insert(row.end(), {red, 0, 0, 255});
-    for (int y = 0; y < h; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
-
-class TextureCacheTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("ft_texture_cache_" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_oldRoot = engine::FileUtils::shared().resourceRoot();
-        engine::FileUtils::shared().setResourceRoot(m_dir);
-        engine::TextureCache::shared().removeAllTextures();
-    }
-    void TearDown() override {
-        engine::TextureCache::shared().removeAllTextures();
-        engine::FileUtils::shared().setResourceRoot(m_oldRoot);
-        fs::remove_all(m_dir);
-    }
-    fs::path m_dir;
-    fs::path m_oldRoot;
-};
+using TextureCacheTest = ft_test::PictureFolder;
+using ft_test::writePng;
 
 TEST_F(TextureCacheTest, APictureHasItsSizeAtOnceAndItsPixelsOnlyWhenAskedFor) {
     writePng(m_dir / "wide.png", 6, 3, 200);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/TextureDecoder.hpp"
 #include "engine/platform/sdl/SdlInput.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
@@ -33,6 +34,15 @@ public:
         /// too small to hit.
         int minWidthPx = 240;
         int minHeightPx = 320;
+        /// Pictures decode on a worker thread as soon as the game creates them, so a
+        /// scene's first frames do not wait for them. For runs that draw their frames;
+        /// off, a picture decodes when first drawn and one never drawn is never decoded.
+        /// Ignored where there are no threads (a browser page).
+        bool decodeAhead = false;
+        /// The pack's manifest: the pictures it groups (a label's digits, a button's
+        /// states) are made together (TextureCache::setPictureGroups), and with
+        /// decodeAhead decoded together.
+        std::string pictureManifest;
     };
     struct Callbacks {
         std::function<void()> enteredBackground;   // focus lost, minimised or hidden
@@ -56,6 +66,8 @@ public:
     [[nodiscard]] SdlInput& input() { return *m_input; }
     [[nodiscard]] bool isHeadless() const { return m_window == nullptr; }
     [[nodiscard]] bool isInBackground() const { return m_inBackground; }
+    /// The worker decoding pictures ahead; null unless the config asked for one.
+    [[nodiscard]] TextureDecoder* decoder() { return m_decoder.get(); }
 
     /// Handles every pending event (headless runs have none to poll, but a surface
     /// re-created by handleEvent() is still reported here). False once the
@@ -84,6 +96,8 @@ private:
     void enterForeground();
 
     Uint32 m_subsystems = 0;
+    std::unique_ptr<TextureDecoder> m_decoder;
+    bool m_groupsSet = false;
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
     std::unique_ptr<SdlInput> m_input;

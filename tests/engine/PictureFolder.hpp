@@ -1,0 +1,65 @@
+// A temporary resource root with PNG files written on demand, and an empty texture cache
+// around each test.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.hpp"
+#include "engine/assets/TextureCache.hpp"
+
+namespace ft_test {
+
+/// A `w` x `h` picture whose pixels are (red, x, y, 255), so rows and columns differ.
+inline void writePng(const std::filesystem::path& path, int w, int h, std::uint8_t red) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row;
+    for (int y = 0; y < h; ++y) {
+        row.clear();
+        for (int x = 0; x < w; ++x) {
+            row.insert(row.end(),
+                       {red, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 255});
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
+class PictureFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir =
+            std::filesystem::temp_directory_path() / ("ft_pictures_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_dir);
+        m_oldRoot = engine::FileUtils::shared().resourceRoot();
+        engine::FileUtils::shared().setResourceRoot(m_dir);
+        engine::TextureCache::shared().removeAllTextures();
+    }
+    void TearDown() override {
+        engine::TextureCache::shared().setDecoder(nullptr);
+        engine::TextureCache::shared().removeAllTextures();
+        engine::FileUtils::shared().setResourceRoot(m_oldRoot);
+        std::filesystem::remove_all(m_dir);
+    }
+    std::filesystem::path m_dir;
+    std::filesystem::path m_oldRoot;
+};
+
+}  // namespace ft_test
