@@ -286,8 +286,9 @@ void SdlRenderer::beginFrame(Size canvas) {
     m_sourceOrdinal = 0;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, 255);
-    SDL_RenderClear(m_renderer);
+    // Cleared before the first thing drawn, unless that is an opaque picture covering all
+    // of the output (a full-screen background), which would overwrite every pixel anyway.
+    m_clearPending = true;
     m_visible = {0, 0, m_outW, m_outH};
     if (m_offX > 0.0f || m_offY > 0.0f) {
         // Keep full-screen pictures that overhang the canvas out of the bars.
@@ -636,18 +637,22 @@ SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey
     return &(m_scaled[key] = copy);
 }
 
+void SdlRenderer::clearIfPending() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    // SDL's clear ignores the clip: the bars are cleared too.
+    SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, 255);
+    SDL_RenderClear(m_renderer);
+}
+
 void SdlRenderer::copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst) {
+    const SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), copy.kept.w, copy.kept.h};
+    const SDL_Rect shown = meet(area, m_visible);
+    const bool coversAll = shown.x == 0 && shown.y == 0 && shown.w == m_outW && shown.h == m_outH;
+    if (coversAll) m_clearPending = false;
+    clearIfPending();
+    if (shown.w <= 0 || shown.h <= 0) return;
     SDL_RenderFlush(m_renderer);  // what is queued goes first
-    SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), copy.kept.w, copy.kept.h};
-    SDL_Rect clip{0, 0, m_target->w, m_target->h};
-    if (SDL_RenderIsClipEnabled(m_renderer)) SDL_RenderGetClipRect(m_renderer, &clip);
-    const SDL_Rect bounds{0, 0, m_target->w, m_target->h};
-    SDL_Rect visible;
-    SDL_Rect shown;
-    if (!SDL_IntersectRect(&area, &clip, &visible) ||
-        !SDL_IntersectRect(&visible, &bounds, &shown)) {
-        return;
-    }
     SdlCopyPages::Slot part = copy.slot;
     part.rect.x += shown.x - area.x;
     part.rect.y += shown.y - area.y;
@@ -710,6 +715,7 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
             copyOpaque(*copy, to);
             return true;
         }
+        clearIfPending();
         SDL_Texture* page = m_pages->texture(copy->slot.page);
         SDL_SetTextureColorMod(page, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(page, c.a);
@@ -739,6 +745,7 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     SDL_SetTextureAlphaMod(scratch, c.a);
     SDL_SetTextureBlendMode(scratch, mode);
     ++m_stats.stretched;
+    clearIfPending();
     const SDL_Rect whole{0, 0, dw, dh};
     SDL_RenderCopyF(m_renderer, scratch, &whole, &dst);
     ++m_stats.blits;
@@ -795,6 +802,7 @@ void SdlRenderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(m_batchBlend));
     }
+    clearIfPending();
     SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(),
                        static_cast<int>(m_vertices.size()), m_indices.data(),
                        static_cast<int>(m_indices.size()));
@@ -822,6 +830,7 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
         const SDL_BlendMode mode =
             (blend == BlendMode::Alpha && bl.a == 255) ? SDL_BLENDMODE_NONE : toSdl(blend);
         ++m_stats.fills;
+        clearIfPending();
         if (mode == SDL_BLENDMODE_BLEND && m_target && !m_sdlReference) {
             blendFill(dst, SDL_Color{bl.r, bl.g, bl.b, bl.a});
             return true;
@@ -867,6 +876,7 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
         SDL_SetTextureBlendMode(up->texture, mode);
         up->blend = mode;
     }
+    clearIfPending();
     SDL_RenderCopyF(m_renderer, up->texture, &src, &dst);
     ++m_stats.blits;
     return true;
@@ -936,6 +946,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
 
 void SdlRenderer::endFrame() {
     flush();
+    clearIfPending();
     m_lastStats = m_stats;
     if (m_capturing) {
         SdlSurfacePtr s(

@@ -215,6 +215,8 @@ private:
     SdlCopyPages::Slot slotFor(int w, int h, int blitClass);
     /// A copy the renderer blits itself: opaque rows copied onto the off-screen surface.
     void copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst);
+    /// The frame's clear, if nothing has been drawn yet.
+    void clearIfPending();
     void dropScaledCopy(ScaledMap::iterator it);
     /// A translucent solid rectangle blended straight into the off-screen surface.
     void blendFill(const SDL_FRect& dst, SDL_Color c);
@@ -235,6 +237,7 @@ private:
     int m_outW = 0;
     int m_outH = 0;
     SDL_Rect m_visible{};  // of the output: all of it, or the canvas between bars
+    bool m_clearPending = false;
 
     // the open batch
     std::vector<SDL_Vertex> m_vertices;
