@@ -138,6 +138,9 @@ bool DesktopRunner::setUp() {
     config.fullscreen = m_options.fullscreen;
     // A headless run that draws only for its screenshots decodes only what they show.
     config.decodeAhead = !m_options.headless || m_options.drawEveryFrame;
+    if (!m_hooks.pictureManifest.empty()) {
+        config.pictureManifest = (resources / m_hooks.pictureManifest).string();
+    }
     if (!m_hooks.windowIcon.empty()) config.iconFile = (resources / m_hooks.windowIcon).string();
     std::string error;
     m_platform = engine::SdlPlatform::create(config, m_sink, &error);

@@ -26,6 +26,9 @@ struct GameHooks {
     /// A file every resources folder of this game has; a folder without it is refused at
     /// start. Empty: any folder with something in it will do.
     std::string resourceMarker;
+    /// The resources folder's manifest of pictures, whose groups are decoded together
+    /// in runs that draw (engine::PictureGroups). Empty: none.
+    std::string pictureManifest;
     /// The window's icon, a picture in the resources folder (none when empty).
     std::string windowIcon;
     /// The host-call log for the state dump (a JSON array): the entries made from script

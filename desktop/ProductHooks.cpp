@@ -19,6 +19,7 @@ GameHooks productHooks() {
         DesktopHost::install(headless, std::move(quit), std::move(dialogClosed));
     };
     h.resourceMarker = "manifest.txt";
+    h.pictureManifest = "manifest.txt";
     h.windowIcon = "icon.png";
     h.hostLog = [](std::uint64_t logsSince) {
         nlohmann::json log = nlohmann::json::array();

@@ -57,4 +57,10 @@ bool DecodeJob::finished() const {
     return m_state == State::Done || m_state == State::Taken;
 }
 
+std::optional<ImageSize> DecodeJob::decodedSize() const {
+    std::lock_guard lock(m_mutex);
+    if (m_state != State::Done || !m_image) return std::nullopt;
+    return ImageSize{m_image->width, m_image->height};
+}
+
 }  // namespace engine

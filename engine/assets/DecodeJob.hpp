@@ -30,6 +30,9 @@ public:
     /// The worker's side: decodes unless taken or cancelled meanwhile.
     void run();
     [[nodiscard]] bool finished() const;
+    /// The size of the picture the worker has decoded; nothing until then, or when the
+    /// file did not decode.
+    [[nodiscard]] std::optional<ImageSize> decodedSize() const;
 
     /// Decodes `file` and counts it.
     [[nodiscard]] static std::optional<DecodedImage> decode(const std::filesystem::path& file);

@@ -20,12 +20,13 @@ public:
     /// Loads every frame of a sheet once; false when the list or its image is missing.
     bool addSpriteFramesWithFile(const std::string& plistName);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    /// A lookup costs no allocation.
     [[nodiscard]] SpriteFrame* spriteFrameByName(std::string_view name) const;
     void removeAll();
 
 private:
     std::map<std::string, Ref<SpriteFrame>, std::less<>> m_frames;
-    std::set<std::string> m_loadedSheets;
+    std::set<std::string, std::less<>> m_loadedSheets;
 };
 
 }  // namespace engine

@@ -40,6 +40,15 @@ void Texture::decodeAhead(TextureDecoder& decoder) {
     if (m_source && !m_decoded && !m_job) m_job = decoder.submit(m_sourcePath);
 }
 
+std::optional<ImageSize> Texture::sizeDecodedAhead() const {
+    return m_job ? m_job->decodedSize() : std::nullopt;
+}
+
+void Texture::dropDecodeAhead() {
+    if (m_job) m_job->cancel();
+    m_job.reset();
+}
+
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (m_source && !m_decoded) {
         m_decoded = true;
@@ -61,8 +70,7 @@ void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgb
     m_width = width;
     m_height = height;
     m_rgba = std::move(rgba);
-    if (m_job) m_job->cancel();
-    m_job.reset();
+    dropDecodeAhead();
     m_source = false;
     m_decoded = false;
     m_generation = nextGeneration();
@@ -74,9 +82,7 @@ void Texture::reloadFromSource(int width, int height) {
     m_height = height;
     m_rgba.clear();
     m_rgba.shrink_to_fit();
-    // What was decoded ahead is the old file's.
-    if (m_job) m_job->cancel();
-    m_job.reset();
+    dropDecodeAhead();  // what was decoded ahead is the old file's
     m_decoded = false;
     m_generation = nextGeneration();
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ImageDecoder.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
@@ -42,6 +44,10 @@ public:
     /// Has `decoder` decode the file now, so pixels() finds it done; nothing when the
     /// pixels are here or already on their way.
     void decodeAhead(TextureDecoder& decoder);
+    /// The size of the file's picture as decoded ahead; nothing until that is done.
+    [[nodiscard]] std::optional<ImageSize> sizeDecodedAhead() const;
+    /// Forgets a decode made ahead (pixels() then decodes the file itself, if ever asked).
+    void dropDecodeAhead();
     /// Replaces the pixels (a reload after a lost context); bumps the generation.
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
     /// Forgets the decoded pixels of a file's texture so the next use decodes the file

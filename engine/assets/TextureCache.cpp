@@ -11,10 +11,26 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-Texture* TextureCache::addImage(std::string_view nameView) {
-    if (nameView.empty()) return nullptr;
-    if (auto it = m_textures.find(nameView); it != m_textures.end()) return it->second.get();
-    std::string name(nameView);
+Texture* TextureCache::addImage(std::string_view name) {
+    if (name.empty()) return nullptr;
+    if (auto it = m_textures.find(name); it != m_textures.end()) {
+        Entry& entry = it->second;
+        if (entry.checked || sizeHolds(*entry.texture)) {
+            entry.checked = true;
+            return entry.texture.get();
+        }
+        m_textures.erase(it);  // not what the manifest said: made from its header now
+    }
+    Texture* tex = create(std::string(name));
+    if (tex) {
+        for (const PictureGroups::Member& sibling : m_groups.siblingsOf(name)) {
+            if (!m_textures.count(sibling.name)) createUnchecked(sibling);
+        }
+    }
+    return tex;
+}
+
+Texture* TextureCache::create(std::string name) {
     auto& files = FileUtils::shared();
     auto path = files.fullPathForFilename(name);
     // Only the header now: sprites need the size at once, the pixels only when drawn.
@@ -24,15 +40,42 @@ Texture* TextureCache::addImage(std::string_view nameView) {
         return nullptr;
     }
     auto* tex = new Texture(name, std::move(path), size->width, size->height);
-    m_textures.emplace(std::move(name), Ref<Texture>(tex));
+    m_textures.emplace(std::move(name), Entry{Ref<Texture>(tex)});
     tex->release();  // the cache's Ref holds it now
-    if (m_decoder) tex->decodeAhead(*m_decoder);
+    decodeAheadOf(*tex);
     return tex;
+}
+
+void TextureCache::createUnchecked(const PictureGroups::Member& member) {
+    std::string name(member.name);
+    auto path = FileUtils::shared().fullPathForFilename(name);
+    if (path.empty()) return;
+    auto* tex = new Texture(name, std::move(path), member.width, member.height);
+    m_textures.emplace(std::move(name), Entry{Ref<Texture>(tex), false});
+    tex->release();
+    decodeAheadOf(*tex);
+}
+
+bool TextureCache::sizeHolds(const Texture& texture) {
+    auto size = texture.sizeDecodedAhead();
+    if (!size && texture.source()) size = ImageDecoder::readPngSize(*texture.source());
+    return size && size->width == texture.pixelsWide() && size->height == texture.pixelsHigh();
+}
+
+void TextureCache::decodeAheadOf(Texture& texture) {
+    if (!m_decoder) return;
+    if (m_detailsDrawn && lookUpDetail(texture)) {
+        // Drawn in its place from now on: only the copy is needed.
+        texture.dropDecodeAhead();
+        texture.detail->decodeAhead(*m_decoder);
+        return;
+    }
+    texture.decodeAhead(*m_decoder);
 }
 
 Texture* TextureCache::textureForKey(std::string_view name) const {
     auto it = m_textures.find(name);
-    return it == m_textures.end() ? nullptr : it->second.get();
+    return it == m_textures.end() ? nullptr : it->second.texture.get();
 }
 
 std::string TextureCache::detailName(const std::string& name) {
@@ -41,7 +84,7 @@ std::string TextureCache::detailName(const std::string& name) {
     return "ipad/" + name;
 }
 
-const Texture& TextureCache::detailFor(const Texture& texture) {
+bool TextureCache::lookUpDetail(const Texture& texture) {
     if (!texture.detailLookedUp) {
         texture.detailLookedUp = true;
         const std::string name = detailName(texture.name());
@@ -55,9 +98,20 @@ const Texture& TextureCache::detailFor(const Texture& texture) {
                 texture.detail =
                     Ref<Texture>(new Texture(name, std::move(path), size->width, size->height));
                 texture.detail->release();  // the Ref holds it now
-                if (m_decoder) texture.detail->decodeAhead(*m_decoder);
             }
         }
+    }
+    return static_cast<bool>(texture.detail);
+}
+
+const Texture& TextureCache::detailFor(const Texture& texture) {
+    if (m_decoder && !m_detailsDrawn) {
+        // The renderer draws details: have every picture's copy made ahead from now on.
+        m_detailsDrawn = true;
+        for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture);
+    }
+    if (!texture.detailLookedUp && lookUpDetail(texture) && m_decoder) {
+        texture.detail->decodeAhead(*m_decoder);
     }
     return texture.detail ? *texture.detail : texture;
 }
@@ -74,20 +128,20 @@ void TextureCache::reloadAllTextures() {
             tex.replacePixels(tex.pixelsWide(), tex.pixelsHigh(), tex.pixels());
         }
     };
-    for (auto& [name, tex] : m_textures) {
-        reload(*tex);
-        if (tex->detail) reload(*tex->detail);
+    for (auto& [name, entry] : m_textures) {
+        reload(*entry.texture);
+        if (entry.texture->detail) reload(*entry.texture->detail);
     }
     if (m_decoder) setDecoder(m_decoder);
 }
 
 void TextureCache::setDecoder(TextureDecoder* decoder) {
     m_decoder = decoder;
-    if (!decoder) return;
-    for (auto& [name, tex] : m_textures) {
-        tex->decodeAhead(*decoder);
-        if (tex->detail) tex->detail->decodeAhead(*decoder);
+    if (!decoder) {
+        m_detailsDrawn = false;
+        return;
     }
+    for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture);
 }
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }

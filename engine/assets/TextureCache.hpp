@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/assets/PictureGroups.hpp"
 #include "engine/assets/Texture.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -36,14 +37,44 @@ public:
     void removeAllTextures();
     [[nodiscard]] std::size_t size() const { return m_textures.size(); }
     /// While set, every picture created (and every one cached and not yet decoded) is
-    /// decoded ahead on `decoder`'s worker. Null: pictures decode on first use. The
-    /// decoder must outlive its setting.
+    /// decoded ahead on `decoder`'s worker, and so is its double-density copy once a
+    /// renderer has asked for one (detailFor), in its place. Null: pictures decode on
+    /// first use. The decoder must outlive its setting.
     void setDecoder(TextureDecoder* decoder);
     [[nodiscard]] TextureDecoder* decoder() const { return m_decoder; }
+    /// The first picture of a group wanted brings the rest of its group with it, made at
+    /// the manifest's size without reading their files, so a digit or a pose first shown
+    /// mid-scene costs its frame no allocation and, with a decoder, is decoded by then.
+    /// When a member is first asked for its size is checked against its file (against
+    /// the decode made ahead, if any, else its header): one the manifest has wrong is made
+    /// afresh from the header, one missing on disk is reported then and gives null, as
+    /// without groups. Every run makes the same pictures, drawing or not. Empty: each
+    /// picture on its own.
+    void setPictureGroups(PictureGroups groups) { m_groups = std::move(groups); }
 
 private:
-    std::map<std::string, Ref<Texture>, std::less<>> m_textures;
+    struct Entry {
+        Ref<Texture> texture;
+        /// Its size is its file header's (a group's members are made with the manifest's
+        /// and checked when first asked for).
+        bool checked = true;
+    };
+    /// A texture for the file's header; null (reported) when it has none.
+    Texture* create(std::string name);
+    /// A member of a group not yet asked for, sized as the manifest says.
+    void createUnchecked(const PictureGroups::Member& member);
+    /// Whether the file's picture has the texture's size.
+    static bool sizeHolds(const Texture& texture);
+    /// The decode ahead `texture` wants now: its detail's in its place once details are
+    /// drawn, else its own.
+    void decodeAheadOf(Texture& texture);
+    /// Finds the detail copy once; false when there is none.
+    bool lookUpDetail(const Texture& texture);
+
+    std::map<std::string, Entry, std::less<>> m_textures;
     TextureDecoder* m_decoder = nullptr;
+    PictureGroups m_groups;
+    bool m_detailsDrawn = false;
 };
 
 }  // namespace engine

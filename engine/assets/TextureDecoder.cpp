@@ -1,5 +1,7 @@
 #include "engine/assets/TextureDecoder.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 bool TextureDecoder::available() {
@@ -10,14 +12,21 @@ bool TextureDecoder::available() {
 #endif
 }
 
-std::unique_ptr<TextureDecoder> TextureDecoder::create() {
+std::unique_ptr<TextureDecoder> TextureDecoder::create(unsigned workers) {
     if (!available()) return nullptr;
-    return std::unique_ptr<TextureDecoder>(new TextureDecoder());
+    if (workers == 0) {
+        // A scene's pictures decode side by side; the frame-loop thread keeps a core.
+        const unsigned cores = std::thread::hardware_concurrency();
+        workers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+    }
+    return std::unique_ptr<TextureDecoder>(new TextureDecoder(workers));
 }
 
-TextureDecoder::TextureDecoder() {
+TextureDecoder::TextureDecoder(unsigned workers) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    m_thread = std::thread([this] { work(); });
+    for (unsigned i = 0; i < workers; ++i) m_threads.emplace_back([this] { work(); });
+#else
+    (void)workers;
 #endif
 }
 
@@ -27,7 +36,7 @@ TextureDecoder::~TextureDecoder() {
         m_stop = true;
     }
     m_wake.notify_all();
-    if (m_thread.joinable()) m_thread.join();
+    for (std::thread& t : m_threads) t.join();
 }
 
 std::shared_ptr<DecodeJob> TextureDecoder::submit(std::filesystem::path file) {
@@ -42,7 +51,7 @@ std::shared_ptr<DecodeJob> TextureDecoder::submit(std::filesystem::path file) {
 
 void TextureDecoder::waitUntilIdle() {
     std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_stop; });
+    m_idle.wait(lock, [this] { return (m_queue.empty() && m_busy == 0) || m_stop; });
 }
 
 void TextureDecoder::work() {
@@ -52,15 +61,14 @@ void TextureDecoder::work() {
         if (m_stop) break;
         std::shared_ptr<DecodeJob> job = std::move(m_queue.front());
         m_queue.pop_front();
-        m_busy = true;
+        ++m_busy;
         lock.unlock();
         job->run();
         job.reset();  // a cancelled texture's job ends here
         lock.lock();
-        m_busy = false;
-        if (m_queue.empty()) m_idle.notify_all();
+        --m_busy;
+        if (m_queue.empty() && m_busy == 0) m_idle.notify_all();
     }
-    m_busy = false;
     m_idle.notify_all();
 }
 

@@ -6,22 +6,24 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/assets/DecodeJob.hpp"
 
 namespace engine {
 
-/// Decodes picture files on one worker thread, in the order they were asked for, so a
-/// picture is usually ready before the frame that first draws it. The texture cache hands
+/// Decodes picture files on a few worker threads, taken in the order they were asked
+/// for, so a picture is usually ready before the frame that first draws it. The texture cache hands
 /// it every picture it creates while one is installed (TextureCache::setDecoder). Its
-/// destruction stops and joins the worker: jobs it had not begun stay with their
+/// destruction stops and joins the workers: jobs they had not begun stay with their
 /// textures, which then decode on first use as they would without it.
 class TextureDecoder {
 public:
     /// Whether this build can run the worker (a browser page without threads cannot).
     [[nodiscard]] static bool available();
-    /// Starts the worker; null where threads are not available.
-    [[nodiscard]] static std::unique_ptr<TextureDecoder> create();
+    /// Starts `workers` threads (0: a few, fewer than the machine's cores); null where
+    /// threads are not available.
+    [[nodiscard]] static std::unique_ptr<TextureDecoder> create(unsigned workers = 0);
     ~TextureDecoder();
     TextureDecoder(const TextureDecoder&) = delete;
     TextureDecoder& operator=(const TextureDecoder&) = delete;
@@ -32,16 +34,16 @@ public:
     void waitUntilIdle();
 
 private:
-    TextureDecoder();
+    explicit TextureDecoder(unsigned workers);
     void work();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::deque<std::shared_ptr<DecodeJob>> m_queue;
-    bool m_busy = false;
+    unsigned m_busy = 0;  // workers at work on a job
     bool m_stop = false;
-    std::thread m_thread;  // last: starts once the rest is built
+    std::vector<std::thread> m_threads;  // last: started once the rest is built
 };
 
 }  // namespace engine

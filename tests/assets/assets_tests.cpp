@@ -322,6 +322,35 @@ Ink inkMargins(const Rgba& p) {
     return {x0, p.w - 1 - x1, y0, p.h - 1 - y1};
 }
 
+// The countdown signs grow and fade out over the man's face and the scene behind him. To
+// read at a glance there, each is a solid plate (no see-through gaps around its middle)
+// with light letters ringed by a dark outline, so the letters keep their contrast against
+// the plate however faded it is.
+TEST(AssetPictures, CountdownSignsAreSolidPlatesWithDarkOutlinedLetters) {
+    for (const char* set : {"iphone", "ipad"}) {
+        for (const char* name : {"ready.png", "go.png"}) {
+            SCOPED_TRACE(std::string(set) + "/" + name);
+            Rgba p;
+            ASSERT_TRUE(loadRgba(kRoot + "/" + set + "/FTGames/UICommon/" + name, &p));
+            int opaque = 0, light = 0, dark = 0, all = 0;
+            const int x0 = p.w / 10, x1 = p.w - p.w / 10, y0 = p.h / 8, y1 = p.h - p.h / 8;
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned char* c = p.at(x, y);
+                    const double luma = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
+                    ++all;
+                    opaque += c[3] == 255;
+                    light += c[3] == 255 && luma > 230;
+                    dark += c[3] == 255 && luma < 60;
+                }
+            }
+            EXPECT_EQ(opaque, all) << "see-through pixels inside the plate";
+            EXPECT_GT(light, all / 10) << "light letters";
+            EXPECT_GT(dark, all / 10) << "dark outlines";
+        }
+    }
+}
+
 // The barbell man is two pictures of one size that the scene turns about one image pixel,
 // (157, 183.5) from the lower-left corner (doubled in the tablet set), and the face parts
 // sit on the upper body with their lower-left corners at fixed pixels. The pivot must be

@@ -116,10 +116,25 @@ constexpr int kStill = 1, kDraggable = 2, kButton = 3, kTurning = 4;
 
 /// Runs a shell script on a virtual X display. Two xvfb-run -a started at once can pick
 /// the same display and fail; the lock lets one window test at a time have the screen.
-std::string underXvfb(const std::string& script) {
-    return "flock /tmp/fitness-trail-xvfb.lock timeout 60 xvfb-run -a -s '-screen 0 800x1000x24' "
-           "sh " +
-           script;
+/// No window manager runs there, as on a kiosk or a bare display.
+std::string underXvfb(const std::string& script, const std::string& screen = "800x1000") {
+    return "flock /tmp/fitness-trail-xvfb.lock timeout 60 xvfb-run -a -s '-screen 0 " + screen +
+           "x24' sh " + script;
+}
+
+/// Pixel (x, y) of a PNG, top-left origin.
+Pixel pngPixel(const fs::path& png, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return {-1, -1, -1};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    Pixel out{-1, -1, -1};
+    if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
+        const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 3;
+        out = {p[0], p[1], p[2]};
+    }
+    SDL_FreeSurface(s);
+    return out;
 }
 
 }  // namespace
@@ -506,4 +521,51 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ((*byTag(dump("d.json")["tree"], kDraggable))["position"],
               json({{"x", 220.0}, {"y", 180.0}}));
+}
+
+// Without a window manager nobody acts on a full-screen request, yet SDL reports the
+// display's size as granted: the game drew for a screen its window did not cover and
+// showed black, at start and after F11.
+TEST_F(RunnerE2E, FullScreenWithoutAWindowManagerShowsTheSceneAndF11TogglesBothWays) {
+#ifndef FT_SCREEN_GRAB
+    GTEST_SKIP() << "built without X11: no screen grabs";
+#else
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
+        0) {
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    }
+    // The run is ended by the shell script once the pictures are taken.
+    std::ofstream(dir / "s.txt") << "10 dump ready.json\n36000 quit\n";
+    // A 1024x768 screen. Full screen: the 320x533.3 canvas at scale 1.44 from x 281.6, so
+    // the still red sprite (canvas 80, 400) is at screen (397, 192) and x 100 is in the bar.
+    // In the 360x600 window (at 332, 84, scale 1.125) it is at screen (422, 234), and
+    // outside the window the screen is black. Each grab waits for the red of its state.
+    const std::string grab = "'" FT_SCREEN_GRAB "' ";
+    std::ofstream(dir / "full.sh")
+        << "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+           "'" FT_DEMO_RUNNER "' --size 360x600 --fullscreen --mute --resources '" FT_DEMO_RESOURCES
+           "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
+           "pid=$!\n"
+           "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
+        << grab << "full.png 397 192 230 30 30\n"
+        << "xdotool mousemove 512 384 key F11\n"
+        << grab << "windowed.png 422 234 230 30 30\n"
+        << "xdotool key F11\n"
+        << grab << "full-again.png 397 192 230 30 30\n"
+        << "kill $pid; wait $pid; exit 0\n";
+    const std::string cmd = "cd '" + dir.string() + "' && " + underXvfb("full.sh", "1024x768");
+    const RunResult r = finish(std::system(cmd.c_str()));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Pixel red{230, 30, 30}, backdrop{60, 60, 90}, black{0, 0, 0};
+    for (const char* shot : {"full.png", "full-again.png"}) {
+        SCOPED_TRACE(shot);
+        expectPixel(pngPixel(dir / shot, 397, 192), red, "red sprite");
+        expectPixel(pngPixel(dir / shot, 714, 48), backdrop, "canvas (300, 500)");
+        expectPixel(pngPixel(dir / shot, 100, 384), black, "bar beside the canvas");
+    }
+    expectPixel(pngPixel(dir / "windowed.png", 422, 234), red, "red sprite in the window");
+    expectPixel(pngPixel(dir / "windowed.png", 670, 122), backdrop, "window canvas (300, 500)");
+    expectPixel(pngPixel(dir / "windowed.png", 100, 384), black, "beside the window");
+    expectPixel(pngPixel(dir / "windowed.png", 512, 40), black, "above the window");
+#endif
 }

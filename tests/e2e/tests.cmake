@@ -20,6 +20,16 @@ target_compile_definitions(e2e_tests PRIVATE
   FT_DEMO_RUNNER="$<TARGET_FILE:fitness-trail-demo>"
   FT_DEMO_RESOURCES="${FT_E2E_DIR}/data")
 add_dependencies(e2e_tests fitness-trail-demo)
+# What an X display really shows, for the window tests (a program's own screenshot shows
+# what it drew, not what reached the screen).
+pkg_check_modules(X11 IMPORTED_TARGET x11)
+if(X11_FOUND)
+  add_executable(ft-screen-grab ${FT_E2E_DIR}/screen_grab/ScreenGrab.cpp)
+  target_link_libraries(ft-screen-grab PRIVATE PkgConfig::X11 PkgConfig::SDL2)
+  target_compile_options(ft-screen-grab PRIVATE ${FT_WARNINGS})
+  target_compile_definitions(e2e_tests PRIVATE FT_SCREEN_GRAB="$<TARGET_FILE:ft-screen-grab>")
+  add_dependencies(e2e_tests ft-screen-grab)
+endif()
 gtest_discover_tests(e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
 # One round's end-to-end test: the sources in tests/e2e/<round>/, built against the shared

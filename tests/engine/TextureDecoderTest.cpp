@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/FileUtils.hpp"
+#include "engine/assets/PictureGroups.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/assets/TextureDecoder.hpp"
 #include "tests/engine/PictureFolder.hpp"
@@ -147,6 +149,91 @@ TEST_F(TextureDecoderTest, ADecoderSetLaterTakesThePicturesAlreadyCachedAndNotYe
     EXPECT_EQ(engine::Texture::filesDecoded(), before + 1) << "only the one not yet decoded";
     EXPECT_EQ(cache.textureForKey("waiting.png")->pixels()[0], 2);
     EXPECT_EQ(engine::Texture::filesDecoded(), before + 1);
+}
+
+}  // namespace
+
+namespace {
+
+engine::PictureGroups groupsOf(const std::string& manifest) {
+    engine::PictureGroups groups;
+    groups.parse(manifest);
+    return groups;
+}
+
+TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWhenAskedFor) {
+    auto& cache = engine::TextureCache::shared();
+    auto& missing = engine::FileUtils::shared().missingFiles();
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded on first use");
+        // _0.._7 as the manifest says, _8 of another size than it says, _9 not on disk.
+        const std::string g = ahead ? "ahead_" : "first_use_";
+        auto file = [&](int i) { return g + std::to_string(i) + ".png"; };
+        for (int i = 0; i < 8; ++i) writePng(m_dir / file(i), 8, 10, 50);
+        writePng(m_dir / file(8), 9, 10, 58);
+        writePng(m_dir / "other.png", 8, 10, 60);
+        std::string manifest;
+        for (int i = 0; i < 10; ++i) manifest += file(i) + " png 8x10 digits=g\n";
+        manifest += "other.png png 8x10\n";
+        cache.removeAllTextures();
+        cache.setPictureGroups(groupsOf(manifest));
+        auto decoder = ahead ? engine::TextureDecoder::create() : nullptr;
+        cache.setDecoder(decoder.get());
+        const auto before = engine::Texture::filesDecoded();
+        ASSERT_NE(cache.addImage(file(3)), nullptr);
+        if (decoder) decoder->waitUntilIdle();
+        for (int i = 0; i < 10; ++i) EXPECT_NE(cache.textureForKey(file(i)), nullptr) << i;
+        EXPECT_EQ(cache.textureForKey("other.png"), nullptr) << "not of the group";
+        EXPECT_EQ(engine::Texture::filesDecoded(), before + (ahead ? 10 : 0))
+            << "the group (the missing one tried) decoded ahead only with a decoder";
+
+        engine::Texture* wide = cache.addImage(file(8));
+        ASSERT_NE(wide, nullptr);
+        EXPECT_EQ(wide->pixelsWide(), 9) << "the file's size, not the manifest's";
+        EXPECT_EQ(wide->pixels()[0], 58);
+        EXPECT_EQ(wide->pixels().size(), 9u * 10u * 4u);
+        EXPECT_FALSE(missing.count(file(9))) << "not reported until asked for";
+        EXPECT_EQ(cache.addImage(file(9)), nullptr);
+        EXPECT_TRUE(missing.count(file(9)));
+        EXPECT_EQ(cache.textureForKey(file(9)), nullptr);
+        engine::Texture* seven = cache.addImage(file(7));
+        EXPECT_EQ(seven->pixelsWide(), 8);
+        EXPECT_EQ(seven->pixels()[0], 50);
+        cache.setDecoder(nullptr);
+    }
+    cache.setPictureGroups({});
+}
+
+TEST_F(TextureDecoderTest, OnceDetailsAreDrawnEveryNewPictureHasItsDetailDecodedAheadInstead) {
+    std::filesystem::create_directories(m_dir / "ipad");
+    writePng(m_dir / "first.png", 4, 3, 1);
+    writePng(m_dir / "ipad" / "first.png", 8, 6, 2);
+    writePng(m_dir / "later.png", 5, 5, 3);
+    writePng(m_dir / "ipad" / "later.png", 10, 10, 4);
+    writePng(m_dir / "plain.png", 5, 5, 5);  // no detail copy
+    auto& cache = engine::TextureCache::shared();
+    auto decoder = engine::TextureDecoder::create();
+    cache.setDecoder(decoder.get());
+    engine::Texture* first = cache.addImage("first.png");
+    ASSERT_NE(first, nullptr);
+    const engine::Texture& firstDetail = cache.detailFor(*first);  // a renderer draws details
+    ASSERT_NE(&firstDetail, first);
+    decoder->waitUntilIdle();
+
+    const auto before = engine::Texture::filesDecoded();
+    engine::Texture* later = cache.addImage("later.png");
+    engine::Texture* plain = cache.addImage("plain.png");
+    decoder->waitUntilIdle();
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + 2)
+        << "the detail of the one, the picture itself of the other";
+    const engine::Texture& laterDetail = cache.detailFor(*later);
+    ASSERT_NE(&laterDetail, later);
+    EXPECT_EQ(laterDetail.pixels()[0], 4);
+    EXPECT_EQ(&cache.detailFor(*plain), plain);
+    EXPECT_EQ(plain->pixels()[0], 5);
+    EXPECT_EQ(firstDetail.pixels()[0], 2);
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + 2) << "each used as made ahead";
+    EXPECT_EQ(later->pixels()[0], 3) << "the picture itself still decodes when asked for";
 }
 
 }  // namespace

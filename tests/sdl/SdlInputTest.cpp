@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FileUtils.hpp"
 #include "engine/assets/Texture.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlInput.hpp"
@@ -396,12 +397,24 @@ TEST(SdlPlatform, DecodesPicturesAheadOnlyWhenAskedAndStopsItsWorkerWhenItGoes) 
             << "a run that does not draw decodes only what it draws";
     }
     config.decodeAhead = true;
+    config.pictureManifest = FT_RESOURCES_DIR "/manifest.txt";
+    auto& files = engine::FileUtils::shared();
+    const auto oldRoot = files.resourceRoot();
+    files.setResourceRoot(FT_RESOURCES_DIR);
+    auto& cache = engine::TextureCache::shared();
+    cache.removeAllTextures();
     {
         auto platform = SdlPlatform::create(config, sink, nullptr);
         ASSERT_TRUE(platform);
         ASSERT_NE(platform->decoder(), nullptr);
-        EXPECT_EQ(engine::TextureCache::shared().decoder(), platform->decoder());
+        EXPECT_EQ(cache.decoder(), platform->decoder());
+        ASSERT_NE(cache.addImage("stageNum_0.png"), nullptr);
+        EXPECT_NE(cache.textureForKey("stageNum_5.png"), nullptr) << "the manifest's digits";
     }
-    EXPECT_EQ(engine::TextureCache::shared().decoder(), nullptr)
-        << "the cache does not keep the worker that was joined";
+    EXPECT_EQ(cache.decoder(), nullptr) << "the cache does not keep the worker that was joined";
+    cache.removeAllTextures();
+    ASSERT_NE(cache.addImage("stageNum_0.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("stageNum_5.png"), nullptr) << "nor the groups";
+    cache.removeAllTextures();
+    files.setResourceRoot(oldRoot);
 }

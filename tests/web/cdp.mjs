@@ -18,8 +18,9 @@ export class Browser {
     ];
     // Chromium's sandbox needs user namespaces, which containers and root often lack.
     if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+    // Its own process group, so closing ends the helper processes that write the profile too.
     const child = spawn(executable, [...args, "about:blank"],
-                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
+                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"], detached: true });
     const browser = new Browser(child, profile);
     const { targetInfos } = await browser.send("Target.getTargets");
     const page = targetInfos.find((t) => t.type === "page");
@@ -85,8 +86,21 @@ export class Browser {
       if (!this.exited) this.child.kill("SIGKILL");
       await Promise.race([new Promise((r) => this.child.once("exit", r)), sleep(3000)]);
     }
-    // Helper processes may still be writing the profile for a moment.
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    try { process.kill(-this.child.pid, "SIGKILL"); } catch { /* the group has ended */ }
+    // A helper process may still be finishing a write into the profile for a moment; the
+    // folder is only a temporary one, so one that cannot be removed is reported, not fatal.
+    for (let attempt = 0;; ++attempt) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        if (attempt >= 50) {
+          console.error(`could not remove the browser profile ${this.profile}: ${e.message}`);
+          return;
+        }
+        await sleep(200);
+      }
+    }
   }
 }
 

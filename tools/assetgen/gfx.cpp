@@ -29,13 +29,17 @@ static void drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, con
     cairo_save(cr);
     cairo_move_to(cr, x, y);
     pango_cairo_layout_path(cr, layout);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (st.outlineWidth > 0) {
-        cairo_set_line_width(cr, st.outlineWidth * 2);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, (st.outlineWidth + st.embolden) * 2);
         set(cr, st.outline);
         cairo_stroke_preserve(cr);
     }
     set(cr, st.fill);
+    if (st.embolden > 0) {
+        cairo_set_line_width(cr, st.embolden * 2);
+        cairo_stroke_preserve(cr);
+    }
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -43,11 +47,13 @@ static void drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, con
 static PangoLayout* fitted(cairo_t* cr, const std::string& s, TextStyle& st, PangoRectangle& ink) {
     PangoLayout* layout = makeLayout(cr, s, st.size, st.mono);
     pango_layout_get_pixel_extents(layout, &ink, nullptr);
-    if (st.maxWidth > 0 && ink.width + 2 * st.outlineWidth > st.maxWidth) {
-        double f = st.maxWidth / (ink.width + 2 * st.outlineWidth);
+    const double edges = 2 * (st.outlineWidth + st.embolden);
+    if (st.maxWidth > 0 && ink.width + edges > st.maxWidth) {
+        double f = st.maxWidth / (ink.width + edges);
         g_object_unref(layout);
         st.size *= f;
         st.outlineWidth *= std::max(0.6, f);
+        st.embolden *= std::max(0.6, f);
         layout = makeLayout(cr, s, st.size, st.mono);
         pango_layout_get_pixel_extents(layout, &ink, nullptr);
     }

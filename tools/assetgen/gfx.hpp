@@ -126,6 +126,7 @@ struct TextStyle {
     RGB outline = pal::outline;
     double outlineWidth = 3;  // 0: no outline
     double maxWidth = 0;      // shrink to fit when > 0
+    double embolden = 0;      // letters made this much fatter on every side
     bool mono = false;        // DejaVu Sans Bold for digits
 };
 void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st);

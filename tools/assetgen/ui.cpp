@@ -675,25 +675,46 @@ static void registerUiCommon() {
     GlyphStyle sc;
     sc.fill = pal::gold;
     digitSet(U, "scoreNum_", 20, 28, sc);
-    // countdown
-    auto burst = [](cairo_t* cr, double w, double h, RGB c, const std::string& s) {
-        star(cr, w / 2, h / 2, h * 0.5, 0.78, 14);
-        fillStroke(cr, c, 3, pal::white);
+    // countdown: grows and fades over the man's face and the busy scene, so the picture
+    // carries its own backing. An opaque plate with a dark rim and a white ring, and white
+    // letters with a thick dark outline: the letters keep their contrast against the plate
+    // at any opacity, and the plate hides what is behind it until late in the fade.
+    auto badge = [](cairo_t* cr, double w, double h, RGB c, const std::string& s) {
+        const RGB rim = darker(c, 0.72);
+        const double r = h * 0.34;
+        roundRect(cr, 3, 6, w - 6, h - 8, r);  // the plate's depth
+        fillOnly(cr, rim);
+        roundRect(cr, 3, 2, w - 6, h - 9, r);
+        cairo_pattern_t* p = cairo_pattern_create_linear(0, 2, 0, h - 7);
+        const RGB top = lighter(c, 0.3);
+        cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+        cairo_pattern_add_color_stop_rgb(p, 1, c.r, c.g, c.b);
+        cairo_set_source(cr, p);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(p);
+        cairo_set_line_width(cr, 4);
+        set(cr, rim);
+        cairo_stroke(cr);
+        roundRect(cr, 9, 8, w - 18, h - 21, r - 6);
+        cairo_set_line_width(cr, 2.5);
+        set(cr, lighter(c, 0.65));
+        cairo_stroke(cr);
         TextStyle t;
-        t.size = h * 0.5;
+        t.size = h * 0.7;
         t.fill = pal::white;
-        t.outline = darker(c, 0.45);
-        t.outlineWidth = 4;
-        t.maxWidth = w * 0.86;
-        text(cr, s, w / 2, h / 2, t);
+        t.outline = rim;
+        t.outlineWidth = 6.5;
+        t.embolden = 1.5;
+        t.maxWidth = w - 30;
+        text(cr, s, w / 2, h / 2 - 1.5, t);
     };
     add(
         U, "ready.png", 200, 100,
-        [burst](cairo_t* cr, double w, double h) { burst(cr, w, h, pal::orange, "READY?"); },
+        [badge](cairo_t* cr, double w, double h) { badge(cr, w, h, pal::orange, "READY?"); },
         "UICommon/readygo");
     add(
         U, "go.png", 200, 100,
-        [burst](cairo_t* cr, double w, double h) { burst(cr, w, h, pal::green, "GO!"); },
+        [badge](cairo_t* cr, double w, double h) { badge(cr, w, h, pal::green, "GO!"); },
         "UICommon/readygo");
     // game over
     add(U, "newpannel.png", 260, 220, [](cairo_t* cr, double w, double h) {

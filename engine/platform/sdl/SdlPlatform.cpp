@@ -26,13 +26,20 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
         // Touch screens: fingers arrive as finger events; their mouse copies are ignored.
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-        p->m_window = SdlWindow::create(config.title, config.widthPx, config.heightPx,
-                                        config.fullscreen, config.highDpi);
+        p->m_window =
+            SdlWindow::create(config.title, config.widthPx, config.heightPx, config.highDpi);
         if (!p->m_window) return fail("cannot open the window");
         p->m_window->setIcon(config.iconFile);
         SDL_SetWindowMinimumSize(p->m_window->sdlWindow(), config.minWidthPx, config.minHeightPx);
         p->m_renderer = SdlRenderer::createForWindow(p->m_window->sdlWindow(), config.vsync);
         if (!p->m_renderer) return fail("cannot create the renderer");
+        p->m_window->show(config.fullscreen);
+    }
+    if (!config.pictureManifest.empty()) {
+        PictureGroups groups;
+        groups.load(config.pictureManifest);
+        TextureCache::shared().setPictureGroups(std::move(groups));
+        p->m_groupsSet = true;
     }
     if (config.decodeAhead) {
         p->m_decoder = TextureDecoder::create();
@@ -61,6 +68,7 @@ SdlPlatform::~SdlPlatform() {
         // Pictures not decoded by now decode on first use, as without a decoder.
         TextureCache::shared().setDecoder(nullptr);
     }
+    if (m_groupsSet) TextureCache::shared().setPictureGroups({});
     m_decoder.reset();
     m_input.reset();  // closes controllers before their subsystem stops
     m_renderer.reset();

@@ -39,6 +39,10 @@ public:
         /// off, a picture decodes when first drawn and one never drawn is never decoded.
         /// Ignored where there are no threads (a browser page).
         bool decodeAhead = false;
+        /// The pack's manifest: the pictures it groups (a label's digits, a button's
+        /// states) are made together (TextureCache::setPictureGroups), and with
+        /// decodeAhead decoded together.
+        std::string pictureManifest;
     };
     struct Callbacks {
         std::function<void()> enteredBackground;   // focus lost, minimised or hidden
@@ -93,6 +97,7 @@ private:
 
     Uint32 m_subsystems = 0;
     std::unique_ptr<TextureDecoder> m_decoder;
+    bool m_groupsSet = false;
     std::unique_ptr<SdlWindow> m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
     std::unique_ptr<SdlInput> m_input;
