@@ -81,6 +81,9 @@ void useBlockAllocatorForSqlite() {
         sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
     });
 }
+// At load, too: anything in the process that opens a database before the first store
+// would otherwise start SQLite on its own allocator.
+[[maybe_unused]] const bool g_sqliteOnBlocks = (useBlockAllocatorForSqlite(), true);
 
 // DELETE journal mode: at rest the store is exactly one file, so moving a damaged store
 // aside, backing it up or copying it to another device is a single file operation. A crash

@@ -11,7 +11,7 @@
 #include "engine/assets/Texture.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
-#include "tests/sdl/HeapCount.hpp"
+#include "support/HeapCount.hpp"
 
 using namespace engine;
 
