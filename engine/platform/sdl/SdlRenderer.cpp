@@ -103,7 +103,8 @@ constexpr std::size_t kLastDrawSlots = 1024;
 // Enough for every upload and copy a game keeps, with room to spare; past it a copy is
 // not made (the picture is stretched each frame instead).
 constexpr std::size_t kMaxCopies = 2048;
-constexpr std::size_t kTableBytes = 2u << 20;
+// Room for a node of either table (checked below).
+constexpr std::size_t kTableNodeBytes = 192;
 constexpr std::size_t kSightingSlots = 4096;
 // The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
 // would; a copy (a second stretch) only pays once the size holds or comes back.
@@ -209,18 +210,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
     : m_renderer(renderer),
       m_target(std::move(target)),
       m_present(m_target == nullptr),
-      m_tableBuffer(new std::byte[kTableBytes]),
-      // Past the buffer the heap takes over: slower to fill, never a failure.
-      m_tableArena(m_tableBuffer.get(), kTableBytes, std::pmr::new_delete_resource()),
-      m_tablePool(&m_tableArena),
-      m_uploads(&m_tablePool),
-      m_scaled(&m_tablePool) {
+      m_tableNodes(kTableNodeBytes, 2 * kMaxCopies),
+      m_uploads(0, std::hash<Texture*>(), std::equal_to<Texture*>(),
+                SdlPoolAllocator<std::pair<Texture* const, Upload>>(&m_tableNodes)),
+      m_scaled(0, ScaledKeyHash(), std::equal_to<ScaledKey>(),
+               SdlPoolAllocator<std::pair<const ScaledKey, ScaledCopy>>(&m_tableNodes)) {
     m_vertices.reserve(4096);
     m_indices.reserve(6144);
     Texture::onDestroy = &SdlRenderer::onTextureDestroyed;
     SDL_RendererInfo info{};
     m_software =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    static_assert(sizeof(std::pair<const ScaledKey, ScaledCopy>) + 2 * sizeof(void*) <=
+                      kTableNodeBytes &&
+                  sizeof(std::pair<Texture* const, Upload>) + 2 * sizeof(void*) <= kTableNodeBytes);
     m_uploads.reserve(kMaxCopies);
     m_scaled.reserve(kMaxCopies);
     m_lastDraws.resize(kLastDrawSlots);

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/SdlBlockPool.hpp"
 #include "engine/platform/sdl/SdlCopyPages.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -166,7 +166,12 @@ private:
         int lastX = 0, lastY = 0;                   // where it was last drawn
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // what it is blitted in
     };
-    using ScaledMap = std::pmr::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>;
+    using ScaledMap =
+        std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash, std::equal_to<ScaledKey>,
+                           SdlPoolAllocator<std::pair<const ScaledKey, ScaledCopy>>>;
+    using UploadMap =
+        std::unordered_map<Texture*, Upload, std::hash<Texture*>, std::equal_to<Texture*>,
+                           SdlPoolAllocator<std::pair<Texture* const, Upload>>>;
     /// What a node's n-th quad of a frame last showed, to tell a picture that holds from
     /// one that changes every frame or two (a zoom, a flip-book animation). A fixed table:
     /// a collision only costs a stretch or a copy that could have been spared.
@@ -245,12 +250,10 @@ private:
     SDL_Texture* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
 
-    // Node pools for the two tables, from one buffer made with the renderer: adding an
-    // upload or a copy mid-scene allocates nothing.
-    std::unique_ptr<std::byte[]> m_tableBuffer;
-    std::pmr::monotonic_buffer_resource m_tableArena;
-    std::pmr::unsynchronized_pool_resource m_tablePool;
-    std::pmr::unordered_map<Texture*, Upload> m_uploads;
+    // The two tables' nodes, made with the renderer: adding an upload or a copy mid-scene
+    // allocates nothing.
+    SdlBlockPool m_tableNodes;
+    UploadMap m_uploads;
     bool m_software = false;
     bool m_sdlReference = false;
     std::uint64_t m_frameNumber = 0;
