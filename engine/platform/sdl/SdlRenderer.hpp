@@ -150,6 +150,7 @@ private:
         // Separate copies per blit state (see SdlCopyPages).
         bool tinted, translucent;
         SDL_BlendMode mode;
+        bool flipX, flipY;  // mirrored
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
@@ -197,7 +198,7 @@ private:
     /// Draws `src` of the upload scaled to `dst` without SDL scaling: from a pre-scaled copy
     /// or through the scratch texture. False when neither can be had.
     bool drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
-                    SDL_BlendMode mode, const void* source);
+                    SDL_BlendMode mode, const void* source, bool flipX = false, bool flipY = false);
     /// Whether a pre-scaled copy of `key` is worth making: the node has shown it for two
     /// frames running, or it was shown within the last ten seconds (a flip-book's pictures
     /// come round again). Records what is shown.
@@ -208,8 +209,10 @@ private:
     [[nodiscard]] SDL_Rect onOutput(const SDL_FRect& dst) const;
     /// `src` of the upload stretched to `dw` x `dh`: RGBA rows at `pixels`, `pitch` apart
     /// (the picture itself when the size is the same, else the RGBA scratch).
-    bool stretch(Upload* up, const SDL_Rect& src, int dw, int dh, const std::uint8_t*& pixels,
-                 int& pitch);
+    bool stretch(Upload* up, const SDL_Rect& src, int dw, int dh, bool flipX, bool flipY,
+                 const std::uint8_t*& pixels, int& pitch);
+    /// `src` stretched to `dw` x `dh` into the RGBA scratch.
+    bool stretchInto(Upload* up, const SDL_Rect& src, int dw, int dh);
     /// The scratch texture blitted in `blitClass`, made the first time that class is needed.
     SDL_Texture* scratchFor(int blitClass);
     /// Has SDL map `t` for blits in `blitClass` now (none: as blended).
