@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
+#include "support/HeapCount.hpp"
 
 using namespace engine;
 
@@ -116,4 +117,19 @@ TEST(SdlAudioBackend, NoSoundDeviceIsSilentNotAFailure) {
     }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+TEST(SdlAudioBackend, APreloadedEffectPlayedOnEveryTapAllocatesNothing) {
+    if (!HeapCount::available()) GTEST_SKIP() << "the sanitizer owns the allocator";
+    const std::string effect = writeWav("tap.wav", 2000).string();
+    SdlAudioBackend audio(SdlAudioBackend::Device::Dummy);
+    ASSERT_TRUE(audio.isOpen());
+    audio.preloadEffect(effect);
+    audio.playEffect(effect);  // the mixer's first channel set-up
+    // More plays than channels: the busy ones are taken over or the effect dropped.
+    for (int tap = 0; tap < 40; ++tap) {
+        HeapCount heap;
+        audio.playEffect(effect);
+        EXPECT_EQ(heap.allocations(), 0) << "tap " << tap;
+    }
 }
