@@ -4,11 +4,14 @@
 #include <deque>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "shell/HostPackage.hpp"
 #include "shell/JniText.hpp"
 
@@ -17,14 +20,44 @@ namespace {
 // The version the bridge asks the VM for (JNI 1.4).
 constexpr jint kJniVersion = JNI_VERSION_1_4;
 
+using MethodKey = std::pair<std::string, std::string>;
+using MethodName = std::pair<std::string_view, std::string_view>;
+
+// Looks a method up by the literals a call passes, without building strings from them.
+struct MethodKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        return MethodName(a.first, a.second) < MethodName(b.first, b.second);
+    }
+};
+
+// A call as the log keeps it: pooled texts, so the calls a round makes (an ad shown at its
+// end) do not reach the heap.
+struct LoggedCall {
+    engine::PoolString name;
+    engine::PoolString signature;
+    engine::PoolString argument;
+    std::uint64_t frame = 0;
+    std::uint64_t driverFrame = 0;
+    HostCallOutcome outcome = HostCallOutcome::Skipped;
+
+    [[nodiscard]] HostCallRecord record() const {
+        return {std::string(name),     std::string(signature),
+                std::string(argument), frame,
+                driverFrame,           outcome};
+    }
+};
+
 struct BridgeState {
     std::atomic<JavaVM*> vm{nullptr};
 
     std::mutex tableMutex;
-    std::map<std::pair<std::string, std::string>, HostBridge::NativeHostMethod> table;
+    // Shared, so a call takes the handler out of the lock without copying what it holds.
+    std::map<MethodKey, std::shared_ptr<const HostBridge::NativeHostMethod>, MethodKeyLess> table;
 
     std::mutex logMutex;
-    std::deque<HostCallRecord> log;
+    std::deque<LoggedCall, engine::PoolAllocator<LoggedCall>> log;
 };
 
 BridgeState& state() {
@@ -138,15 +171,15 @@ HostCallOutcome HostBridge::callJava(const char* name, const char* signature, co
 
 HostCallOutcome HostBridge::callNative(const char* name, const char* signature,
                                        const HostArg& arg) {
-    NativeHostMethod fn;
+    std::shared_ptr<const NativeHostMethod> fn;
     {
         BridgeState& s = state();
         std::lock_guard lock(s.tableMutex);
-        auto it = s.table.find({name, signature});
+        auto it = s.table.find(MethodName(name, signature));
         if (it == s.table.end()) return HostCallOutcome::Skipped;
-        fn = it->second;  // a copy: the handler may itself change the table
+        fn = it->second;  // held apart: the handler may itself change the table
     }
-    fn(arg);
+    (*fn)(arg);
     return HostCallOutcome::Delivered;
 }
 
@@ -159,8 +192,12 @@ int HostBridge::call(const char* name, const char* signature, const HostArg& arg
 
 void HostBridge::record(const char* name, const char* signature, const HostArg& arg,
                         HostCallOutcome outcome) {
-    HostCallRecord entry{
-        name, signature, hostArgText(arg), engine::currentFrame(), engine::driverFrame(), outcome};
+    LoggedCall entry{engine::PoolString(name),
+                     engine::PoolString(signature),
+                     engine::PoolString(hostArgText(arg)),
+                     engine::currentFrame(),
+                     engine::driverFrame(),
+                     outcome};
     BridgeState& s = state();
     std::lock_guard lock(s.logMutex);
     if (s.log.size() >= kMaxLogEntries) s.log.pop_front();
@@ -172,9 +209,10 @@ void HostBridge::setNativeHost(const std::string& name, const std::string& signa
     BridgeState& s = state();
     std::lock_guard lock(s.tableMutex);
     if (fn) {
-        s.table[{name, signature}] = std::move(fn);
+        s.table.insert_or_assign(MethodKey(name, signature),
+                                 std::make_shared<const NativeHostMethod>(std::move(fn)));
     } else {
-        s.table.erase({name, signature});
+        s.table.erase(MethodKey(name, signature));
     }
 }
 
@@ -187,7 +225,10 @@ void HostBridge::clearNativeHosts() {
 std::vector<HostCallRecord> HostBridge::callLog() {
     BridgeState& s = state();
     std::lock_guard lock(s.logMutex);
-    return {s.log.begin(), s.log.end()};
+    std::vector<HostCallRecord> out;
+    out.reserve(s.log.size());
+    for (const LoggedCall& c : s.log) out.push_back(c.record());
+    return out;
 }
 
 std::vector<HostCallRecord> HostBridge::callLogSince(std::uint64_t driverFrame) {
@@ -197,7 +238,9 @@ std::vector<HostCallRecord> HostBridge::callLogSince(std::uint64_t driverFrame) 
     // a tail, found without copying the rest.
     auto from = s.log.end();
     while (from != s.log.begin() && std::prev(from)->driverFrame >= driverFrame) --from;
-    return {from, s.log.end()};
+    std::vector<HostCallRecord> out;
+    for (; from != s.log.end(); ++from) out.push_back(from->record());
+    return out;
 }
 
 void HostBridge::clearCallLog() {

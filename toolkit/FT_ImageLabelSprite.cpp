@@ -36,11 +36,11 @@ void FT_ImageLabelSprite::setNumber(int value, FT_ImageLabelSpriteTextAlignment 
 }
 
 void FT_ImageLabelSprite::mapTextWithImageName(const char* text, const char* imageName) {
-    m_images.insert_or_assign(std::string(text ? text : ""),
-                              std::string(imageName ? imageName : ""));
+    m_images.insert_or_assign(engine::PoolString(text ? text : ""),
+                              engine::PoolString(imageName ? imageName : ""));
 }
 
-void FT_ImageLabelSprite::showImage(engine::Sprite* glyph, const std::string& name,
+void FT_ImageLabelSprite::showImage(engine::Sprite* glyph, std::string_view name,
                                     FT_ImageLabelSpriteFileType type) {
     if (type == FT_ImageLabelSpriteFileTypeFile) {
         engine::Texture* texture = engine::TextureCache::shared().addImage(name);
@@ -79,7 +79,7 @@ void FT_ImageLabelSprite::setTextWithSpace(const char* text, float space,
         // A character without a picture is left out: it takes no room and draws nothing.
         auto it = m_images.find(chars.substr(c, 1));
         if (it == m_images.end()) continue;
-        const std::string& name = it->second;
+        const engine::PoolString& name = it->second;
         if (count < m_glyphs.size()) {
             engine::Sprite* glyph = m_glyphs[count].get();
             glyph->cleanup();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <map>
-#include <string>
-#include <vector>
+#include <string_view>
 
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -51,18 +51,22 @@ public:
     void setNumber(int value, FT_ImageLabelSpriteTextAlignment alignment);
 
     /// The glyph sprites of the current text, in text order.
-    [[nodiscard]] const std::vector<engine::Ref<engine::Sprite>>& glyphs() const {
+    [[nodiscard]] const engine::PoolVector<engine::Ref<engine::Sprite>>& glyphs() const {
         return m_glyphs;
     }
 
 private:
     /// Points a glyph at its picture; a reused glyph keeps its place among the children.
-    static void showImage(engine::Sprite* glyph, const std::string& name,
+    static void showImage(engine::Sprite* glyph, std::string_view name,
                           FT_ImageLabelSpriteFileType type);
 
-    std::vector<engine::Ref<engine::Sprite>> m_glyphs;
+    // Pooled, like the glyphs themselves: a score label made or grown on a point (the
+    // trampoline's "+N") allocates nothing.
+    engine::PoolVector<engine::Ref<engine::Sprite>> m_glyphs;
     // What each glyph shows and how, so that an unchanged glyph costs nothing to rebuild.
-    std::vector<std::string> m_glyphNames;
-    std::vector<FT_ImageLabelSpriteFileType> m_glyphTypes;
-    std::map<std::string, std::string, std::less<>> m_images;
+    engine::PoolVector<engine::PoolString> m_glyphNames;
+    engine::PoolVector<FT_ImageLabelSpriteFileType> m_glyphTypes;
+    std::map<engine::PoolString, engine::PoolString, std::less<>,
+             engine::PoolAllocator<std::pair<const engine::PoolString, engine::PoolString>>>
+        m_images;
 };

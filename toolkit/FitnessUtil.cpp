@@ -92,11 +92,9 @@ void FitnessUtil::seedRandom(std::uint32_t seed) { randomSource().seed(seed); }
 std::string FitnessUtil::convertIntToString(int value) { return std::to_string(value); }
 
 const char* FitnessUtil::getGamePath(const char* folder, const char* fileName) {
-    std::string path = highRetina() ? "ipad/FTGames/" : "iphone/FTGames/";
-    path += folder;
-    path += '/';
-    if (fileName) path += fileName;
-    return FrameString::create(std::move(path))->c_str();
+    return FrameString::concat({highRetina() ? "ipad/FTGames/" : "iphone/FTGames/",
+                                folder ? folder : "", "/", fileName ? fileName : ""})
+        ->c_str();
 }
 
 const char* FitnessUtil::getUICommonPath(const char* f) { return getGamePath("UICommon", f); }

@@ -8,6 +8,11 @@
 
 namespace engine {
 
+ActionManager::ActionManager() {
+    m_entries.reserve(128);
+    m_released.reserve(64);
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     action->retain();
@@ -90,7 +95,10 @@ void ActionManager::update(float dt, std::uint64_t frame) {
 
 void ActionManager::compact() {
     if (m_iterating || !m_needsCompact) return;
+    // A dying action may release nodes that compact again from inside the loop below: the
+    // list is taken over first, and the member keeps its room for the next time.
     std::vector<Action*> released;
+    released.swap(m_released);
     std::erase_if(m_entries, [&](const Entry& e) {
         if (e.dead) released.push_back(e.action);
         return e.dead;
@@ -99,6 +107,8 @@ void ActionManager::compact() {
     // Released after the list is consistent: a dying action may release nodes that in turn
     // remove their own actions from this manager.
     for (Action* a : released) a->release();
+    released.clear();
+    if (released.capacity() > m_released.capacity()) released.swap(m_released);
 }
 
 std::size_t ActionManager::actionCount() const {

@@ -4,6 +4,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/PoolAllocator.hpp"
+
 namespace engine {
 
 class Action;
@@ -18,6 +20,9 @@ class Node;
 /// it dies).
 class ActionManager {
 public:
+    /// Room for a busy scene's actions up front, so starting one on a tap does not grow
+    /// the list in the middle of a round.
+    ActionManager();
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
@@ -43,7 +48,10 @@ private:
     void compact();
 
     std::vector<Entry> m_entries;
-    std::unordered_set<const Node*> m_paused;
+    std::unordered_set<const Node*, std::hash<const Node*>, std::equal_to<>,
+                       PoolAllocator<const Node*>>
+        m_paused;
+    std::vector<Action*> m_released;  // reused by compact()
     int m_iterating = 0;
     bool m_needsCompact = false;
 };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/SpriteFrame.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace engine {
@@ -21,13 +22,13 @@ public:
     [[nodiscard]] float getDelayPerUnit() const { return m_delay; }
     void setRestoreOriginalFrame(bool restore) { m_restore = restore; }
     [[nodiscard]] bool getRestoreOriginalFrame() const { return m_restore; }
-    [[nodiscard]] const std::vector<Ref<SpriteFrame>>& getFrames() const { return m_frames; }
+    [[nodiscard]] const PoolVector<Ref<SpriteFrame>>& getFrames() const { return m_frames; }
     [[nodiscard]] float getDuration() const {
         return m_delay * static_cast<float>(m_frames.size());
     }
 
 private:
-    std::vector<Ref<SpriteFrame>> m_frames;
+    PoolVector<Ref<SpriteFrame>> m_frames;
     float m_delay = 0.0f;
     bool m_restore = false;
 };

@@ -7,8 +7,11 @@ CallFunc* CallFunc::create(std::function<void()> fn) {
 }
 
 CallFunc* CallFunc::create(Object* target, SEL_CallFunc selector) {
-    CallFunc* a = create([target, selector] { (target->*selector)(); });
-    if (a) a->m_keepAlive = target;
+    CallFunc* a = create(std::function<void()>());
+    if (a && target && selector) {
+        a->m_keepAlive = target;
+        a->m_selector = selector;
+    }
     return a;
 }
 
@@ -18,7 +21,11 @@ bool CallFunc::init(std::function<void()> fn) {
 }
 
 void CallFunc::update(float) {
-    if (m_fn) m_fn();
+    if (m_selector) {
+        (m_keepAlive.get()->*m_selector)();
+    } else if (m_fn) {
+        m_fn();
+    }
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
@@ -26,8 +33,11 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
 }
 
 CallFuncN* CallFuncN::create(Object* target, SEL_CallFuncN selector) {
-    CallFuncN* a = create([target, selector](Node* n) { (target->*selector)(n); });
-    if (a) a->m_keepAlive = target;
+    CallFuncN* a = create(std::function<void(Node*)>());
+    if (a && target && selector) {
+        a->m_keepAlive = target;
+        a->m_selector = selector;
+    }
     return a;
 }
 
@@ -37,7 +47,11 @@ bool CallFuncN::init(std::function<void(Node*)> fn) {
 }
 
 void CallFuncN::update(float) {
-    if (m_fn) m_fn(m_target);
+    if (m_selector) {
+        (m_keepAlive.get()->*m_selector)(m_target);
+    } else if (m_fn) {
+        m_fn(m_target);
+    }
 }
 
 }  // namespace engine

@@ -19,7 +19,10 @@ public:
 
 private:
     std::function<void()> m_fn;
+    // The member-function form is kept as it is: wrapped in a std::function it would not
+    // fit the function's own storage and cost an allocation per action.
     Ref<Object> m_keepAlive;
+    SEL_CallFunc m_selector = nullptr;
 };
 
 /// Calls a function once with the node that runs the action.
@@ -33,6 +36,7 @@ public:
 private:
     std::function<void(Node*)> m_fn;
     Ref<Object> m_keepAlive;
+    SEL_CallFuncN m_selector = nullptr;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ Sequence* Sequence::createWithList(std::initializer_list<FiniteTimeAction*> acti
 }
 
 bool Sequence::init(std::initializer_list<FiniteTimeAction*> actions) {
+    m_parts.reserve(actions.size());
     double t = 0.0;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;

@@ -13,6 +13,7 @@ Spawn* Spawn::createWithList(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 bool Spawn::init(std::initializer_list<FiniteTimeAction*> actions) {
+    m_parts.reserve(actions.size());
     float longest = 0.0f;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;

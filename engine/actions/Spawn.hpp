@@ -1,9 +1,9 @@
 #pragma once
 
 #include <initializer_list>
-#include <vector>
 
 #include "engine/actions/Action.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Ref.hpp"
 
 namespace engine {
@@ -27,7 +27,7 @@ private:
         Ref<FiniteTimeAction> action;
         bool finished;
     };
-    std::vector<Part> m_parts;
+    PoolVector<Part> m_parts;
 };
 
 }  // namespace engine

@@ -15,8 +15,11 @@ Texture* TextureCache::addImage(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = m_textures.find(name); it != m_textures.end()) {
         Entry& entry = it->second;
-        if (entry.checked || sizeHolds(*entry.texture)) {
+        if (entry.checked) return entry.texture.get();
+        if (sizeHolds(*entry.texture)) {
             entry.checked = true;
+            // Decoded only to check it, where its copy is drawn instead.
+            if (m_detailsDrawn && entry.texture->detail) entry.texture->dropDecodeAhead();
             return entry.texture.get();
         }
         m_textures.erase(it);  // not what the manifest said: made from its header now
@@ -42,7 +45,7 @@ Texture* TextureCache::create(std::string name) {
     auto* tex = new Texture(name, std::move(path), size->width, size->height);
     m_textures.emplace(std::move(name), Entry{Ref<Texture>(tex)});
     tex->release();  // the cache's Ref holds it now
-    decodeAheadOf(*tex);
+    decodeAheadOf(*tex, true);
     return tex;
 }
 
@@ -53,7 +56,7 @@ void TextureCache::createUnchecked(const PictureGroups::Member& member) {
     auto* tex = new Texture(name, std::move(path), member.width, member.height);
     m_textures.emplace(std::move(name), Entry{Ref<Texture>(tex), false});
     tex->release();
-    decodeAheadOf(*tex);
+    decodeAheadOf(*tex, false);
 }
 
 bool TextureCache::sizeHolds(const Texture& texture) {
@@ -62,13 +65,16 @@ bool TextureCache::sizeHolds(const Texture& texture) {
     return size && size->width == texture.pixelsWide() && size->height == texture.pixelsHigh();
 }
 
-void TextureCache::decodeAheadOf(Texture& texture) {
+void TextureCache::decodeAheadOf(Texture& texture, bool checked) {
     if (!m_decoder) return;
     if (m_detailsDrawn && lookUpDetail(texture)) {
-        // Drawn in its place from now on: only the copy is needed.
-        texture.dropDecodeAhead();
         texture.detail->decodeAhead(*m_decoder);
-        return;
+        // Drawn in its place from now on: the picture itself is needed only to check
+        // its size, which spares the frame that first asks for it a header read.
+        if (checked) {
+            texture.dropDecodeAhead();
+            return;
+        }
     }
     texture.decodeAhead(*m_decoder);
 }
@@ -108,7 +114,7 @@ const Texture& TextureCache::detailFor(const Texture& texture) {
     if (m_decoder && !m_detailsDrawn) {
         // The renderer draws details: have every picture's copy made ahead from now on.
         m_detailsDrawn = true;
-        for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture);
+        for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture, entry.checked);
     }
     if (!texture.detailLookedUp && lookUpDetail(texture) && m_decoder) {
         texture.detail->decodeAhead(*m_decoder);
@@ -141,7 +147,7 @@ void TextureCache::setDecoder(TextureDecoder* decoder) {
         m_detailsDrawn = false;
         return;
     }
-    for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture);
+    for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture, entry.checked);
 }
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }

@@ -12,7 +12,14 @@ AudioEngine& AudioEngine::shared() {
     return a;
 }
 
-AudioEngine::AudioEngine() : m_backend(std::make_unique<SilentAudioBackend>()) {}
+namespace {
+// Room for a long session's calls before the log first grows (each growth is a copy).
+constexpr std::size_t kLogReserve = 1024;
+}  // namespace
+
+AudioEngine::AudioEngine() : m_backend(std::make_unique<SilentAudioBackend>()) {
+    m_log.reserve(kLogReserve);
+}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
@@ -39,19 +46,28 @@ void AudioEngine::record(const char* call, const char* file, double value) {
     m_log.push_back(AudioLogEntry{currentFrame(), driverFrame(), call, file ? file : "", value});
 }
 
-std::string AudioEngine::resolve(const char* file) const {
-    if (!file || !*file) return {};
+const std::string& AudioEngine::resolve(const char* file) {
+    static const std::string none;
+    if (!file || !*file) return none;
     auto& files = FileUtils::shared();
+    if (files.resourceRoot().native() != m_resolvedRoot) {
+        m_resolved.clear();
+        m_resolvedRoot = files.resourceRoot().native();
+    }
+    if (auto it = m_resolved.find(std::string_view(file)); it != m_resolved.end()) {
+        return it->second;
+    }
+    // A missing file is looked for again next time: it may be put in place meanwhile.
     if (!files.exists(file)) {
         files.reportMissing(file);
-        return {};
+        return none;
     }
-    return files.fullPathForFilename(file).string();
+    return m_resolved.emplace(file, files.fullPathForFilename(file).string()).first->second;
 }
 
 void AudioEngine::preloadBackgroundMusic(const char* file) {
     record("preloadBackgroundMusic", file, 0);
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (!m_muted && !path.empty()) m_backend->preloadMusic(path);
 }
 
@@ -103,13 +119,13 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 void AudioEngine::preloadEffect(const char* file) {
     record("preloadEffect", file, 0);
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (!m_muted && !path.empty()) m_backend->preloadEffect(path);
 }
 
 void AudioEngine::playEffect(const char* file) {
     record("playEffect", file, 0);
-    std::string path = resolve(file);
+    const std::string& path = resolve(file);
     if (!m_muted && !path.empty()) m_backend->playEffect(path);
 }
 

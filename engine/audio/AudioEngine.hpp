@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,9 @@ public:
 private:
     AudioEngine();
     void record(const char* call, const char* file, double value);
-    /// Full path of a resource name, or empty (logged once) when it is missing.
-    std::string resolve(const char* file) const;
+    /// Full path of a resource name, or empty (logged once) when it is missing. Found
+    /// paths are kept, so an effect played on every tap builds no path.
+    const std::string& resolve(const char* file);
 
     std::unique_ptr<AudioBackend> m_backend;
     bool m_muted = false;
@@ -60,6 +62,8 @@ private:
     bool m_musicLoop = false;
     float m_musicVolume = 1.0f;
     std::vector<AudioLogEntry> m_log;
+    std::map<std::string, std::string, std::less<>> m_resolved;
+    std::string m_resolvedRoot;  // the resource root m_resolved was found under
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/AutoreleasePool.hpp"
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/MainThreadQueue.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Scheduler.hpp"
 #include "engine/input/KeypadDispatcher.hpp"
 #include "engine/input/Touch.hpp"
@@ -28,7 +29,7 @@ struct Director::QueuedInput {
 namespace {
 Director* g_director = nullptr;
 // Touches in progress, by id; owned here so a handler can keep a pointer through the gesture.
-std::map<int, Ref<Touch>> g_touches;
+std::map<int, Ref<Touch>, std::less<>, PoolAllocator<std::pair<const int, Ref<Touch>>>> g_touches;
 }  // namespace
 
 Director* Director::getInstance() {

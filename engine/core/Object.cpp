@@ -4,12 +4,17 @@
 #include <cassert>
 
 #include "engine/core/AutoreleasePool.hpp"
+#include "engine/core/BlockAllocator.hpp"
 
 namespace engine {
 
 namespace {
 std::atomic<std::int64_t> g_live{0};
 }
+
+void* Object::operator new(std::size_t size) { return poolAllocate(size); }
+
+void Object::operator delete(void* p, std::size_t size) noexcept { poolFree(p, size); }
 
 Object::Object() { g_live.fetch_add(1, std::memory_order_relaxed); }
 

@@ -12,6 +12,12 @@ namespace {
 constexpr double kEps = 1e-7;
 }  // namespace
 
+Scheduler::Scheduler() {
+    m_updates.reserve(64);
+    m_updatesAdded.reserve(16);
+    m_timers.reserve(64);
+}
+
 void Scheduler::scheduleUpdate(Node* target, int priority, bool paused) {
     if (isUpdateScheduled(target)) return;
     if (paused) m_paused.insert(target);
@@ -114,17 +120,16 @@ void Scheduler::runUpdates(float dt) {
         e.target->update(dt);
     }
     --m_iterating;
-    if (!m_updatesAdded.empty()) {
-        auto added = std::move(m_updatesAdded);
-        m_updatesAdded.clear();
-        for (auto& e : added) {
-            if (e.dead) continue;
-            auto pos = std::upper_bound(
-                m_updates.begin(), m_updates.end(), e,
-                [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
-            m_updates.insert(pos, e);
-        }
+    // Nothing schedules while these are merged (no update runs), so the list is read in
+    // place and keeps its room.
+    for (const auto& e : m_updatesAdded) {
+        if (e.dead) continue;
+        auto pos = std::upper_bound(
+            m_updates.begin(), m_updates.end(), e,
+            [](const UpdateEntry& a, const UpdateEntry& b) { return a.priority < b.priority; });
+        m_updates.insert(pos, e);
     }
+    m_updatesAdded.clear();
     compact();
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Selectors.hpp"
 
 namespace engine {
@@ -28,6 +29,10 @@ class Node;
 class Scheduler {
 public:
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
+
+    /// Room for a busy scene's entries up front: a schedule made on a tap does not grow the
+    /// lists in the middle of a round.
+    Scheduler();
 
     void scheduleUpdate(Node* target, int priority, bool paused);
     void unscheduleUpdate(Node* target);
@@ -78,7 +83,10 @@ private:
     std::vector<UpdateEntry> m_updates;
     std::vector<UpdateEntry> m_updatesAdded;
     std::vector<Timer> m_timers;
-    std::unordered_set<const Object*> m_paused;
+    // Pooled: pausing a node on every exit (a glyph or an effect removed) allocates nothing.
+    std::unordered_set<const Object*, std::hash<const Object*>, std::equal_to<>,
+                       PoolAllocator<const Object*>>
+        m_paused;
     std::uint64_t m_updateOrder = 0;
     int m_iterating = 0;
     bool m_needsCompact = false;

@@ -17,8 +17,8 @@ void AccelerometerDispatcher::removeDelegate(AccelerometerDelegate* delegate) {
 
 void AccelerometerDispatcher::dispatch(const Acceleration& sample) {
     // A sample sent from inside a handler gets a list of its own; the shared one is in use.
-    std::vector<AccelerometerDelegate*> nested;
-    std::vector<AccelerometerDelegate*>& copy = m_depth == 0 ? m_dispatching : nested;
+    PoolVector<AccelerometerDelegate*> nested;
+    PoolVector<AccelerometerDelegate*>& copy = m_depth == 0 ? m_dispatching : nested;
     copy.assign(m_delegates.begin(), m_delegates.end());
     ++m_depth;
     for (AccelerometerDelegate* d : copy) {

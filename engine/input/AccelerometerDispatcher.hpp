@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/input/KeypadDelegate.hpp"
 
 namespace engine {
@@ -20,7 +21,7 @@ private:
     std::vector<AccelerometerDelegate*> m_delegates;
     // The list as it was when the current sample started; kept between samples so the
     // once-a-frame delivery does not allocate.
-    std::vector<AccelerometerDelegate*> m_dispatching;
+    PoolVector<AccelerometerDelegate*> m_dispatching;
     int m_depth = 0;
     double m_interval = 1.0 / 60.0;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/PoolAllocator.hpp"
+
 namespace engine {
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
@@ -18,7 +20,7 @@ void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
 template <class F>
 void KeypadDispatcher::dispatch(F f) {
     // A copy: a handler may remove itself or others. Removed ones are skipped.
-    std::vector<KeypadDelegate*> copy = m_delegates;
+    const PoolVector<KeypadDelegate*> copy(m_delegates.begin(), m_delegates.end());
     for (KeypadDelegate* d : copy) {
         if (std::find(m_delegates.begin(), m_delegates.end(), d) != m_delegates.end()) f(d);
     }

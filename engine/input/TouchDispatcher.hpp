@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.hpp"
+#include "engine/core/PoolAllocator.hpp"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ private:
         int priority;
         bool swallows;
         unsigned long long order;
-        std::vector<const Touch*> claimed;
+        PoolVector<const Touch*> claimed;
         bool dead;
     };
     enum class Phase { Moved, Ended, Cancelled };

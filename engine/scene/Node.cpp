@@ -75,7 +75,7 @@ void Node::sortChildrenIfNeeded() const {
     m_childrenDirty = false;
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const PoolVector<Node*>& Node::getChildren() const {
     sortChildrenIfNeeded();
     return m_children;
 }
@@ -117,7 +117,7 @@ void Node::removeChildByTag(int tag, bool cleanupToo) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanupToo) {
-    std::vector<Node*> children = m_children;
+    PoolVector<Node*> children = m_children;
     for (Node* child : children) removeChild(child, cleanupToo);
 }
 
@@ -234,7 +234,7 @@ Rect Node::boundingBoxInWorld() const {
 void Node::onEnter() {
     m_running = true;
     // A copy, so children added or removed by an enter step neither skip nor repeat anyone.
-    std::vector<Ref<Node>> children(getChildren().begin(), getChildren().end());
+    PoolVector<Ref<Node>> children(getChildren().begin(), getChildren().end());
     for (auto& child : children) {
         if (child->m_parent == this && !child->m_running) child->onEnter();
     }
@@ -242,14 +242,14 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    std::vector<Ref<Node>> children(getChildren().begin(), getChildren().end());
+    PoolVector<Ref<Node>> children(getChildren().begin(), getChildren().end());
     for (auto& child : children) {
         if (child->m_parent == this) child->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Ref<Node>> children(getChildren().begin(), getChildren().end());
+    PoolVector<Ref<Node>> children(getChildren().begin(), getChildren().end());
     for (auto& child : children) {
         if (child->m_parent == this) child->onExitTransitionDidStart();
     }
@@ -258,7 +258,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     m_running = false;
-    std::vector<Ref<Node>> children(getChildren().begin(), getChildren().end());
+    PoolVector<Ref<Node>> children(getChildren().begin(), getChildren().end());
     for (auto& child : children) {
         if (child->m_parent == this && child->m_running) child->onExit();
     }
@@ -267,7 +267,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    std::vector<Ref<Node>> children(m_children.begin(), m_children.end());
+    PoolVector<Ref<Node>> children(m_children.begin(), m_children.end());
     for (auto& child : children) child->cleanup();
 }
 

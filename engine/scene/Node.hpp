@@ -6,6 +6,7 @@
 #include "engine/core/AffineTransform.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Selectors.hpp"
 
@@ -34,7 +35,7 @@ public:
     /// First child with the tag, or null.
     [[nodiscard]] Node* getChildByTag(int tag) const;
     /// Children in drawing order (z, then arrival).
-    [[nodiscard]] const std::vector<Node*>& getChildren() const;
+    [[nodiscard]] const PoolVector<Node*>& getChildren() const;
     [[nodiscard]] int getChildrenCount() const { return static_cast<int>(m_children.size()); }
     [[nodiscard]] Node* getParent() const { return m_parent; }
     /// Removes this node from its parent with clean-up (actions and schedules stopped).
@@ -173,7 +174,7 @@ private:
     int m_tag = kInvalidTag;
     unsigned m_orderOfArrival = 0;
     Node* m_parent = nullptr;
-    mutable std::vector<Node*> m_children;
+    mutable PoolVector<Node*> m_children;
     mutable bool m_childrenDirty = false;
     bool m_running = false;
     mutable bool m_transformDirty = true;

@@ -34,7 +34,7 @@ Sprite* Sprite::createWithSpriteFrameName(const char* name) {
     SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(name ? name : "");
     if (!frame) FileUtils::shared().reportMissing(name ? name : "");
     auto* s = createWithSpriteFrame(frame);
-    if (!frame) s->m_resourceName = name ? name : "";
+    if (!frame) s->m_resourceName.assign(name ? name : "");
     return s;
 }
 
@@ -45,8 +45,8 @@ bool Sprite::init() {
 
 bool Sprite::initWithFile(const char* file) {
     init();
-    m_resourceName = file ? file : "";
-    Texture* tex = TextureCache::shared().addImage(m_resourceName);
+    m_resourceName.assign(file ? file : "");
+    Texture* tex = TextureCache::shared().addImage(file ? file : "");
     if (tex) initWithTexture(tex);
     return true;
 }
@@ -60,7 +60,7 @@ bool Sprite::initWithTexture(Texture* texture) {
 bool Sprite::initWithTexture(Texture* texture, const Rect& rect) {
     init();
     m_texture = texture;
-    if (texture && m_resourceName.empty()) m_resourceName = texture->name();
+    if (texture && m_resourceName.empty()) m_resourceName.assign(texture->name());
     setTextureRect(rect);
     return true;
 }
@@ -73,7 +73,7 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 void Sprite::setTexture(Texture* texture) {
     m_texture = texture;
-    if (texture) m_resourceName = texture->name();
+    if (texture) m_resourceName.assign(texture->name());
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
@@ -84,7 +84,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) return;
     m_texture = frame->getTexture();
-    m_resourceName = frame->getName();
+    m_resourceName.assign(frame->getName());
     setTextureRect(frame->getRect());
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/SpriteFrame.hpp"
 #include "engine/assets/Texture.hpp"
+#include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Node.hpp"
@@ -47,7 +48,9 @@ public:
     void setBlendMode(BlendMode mode) { m_blend = mode; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
-    [[nodiscard]] std::string resourceName() const override { return m_resourceName; }
+    [[nodiscard]] std::string resourceName() const override {
+        return {m_resourceName.data(), m_resourceName.size()};
+    }
     /// Copied into the name's existing storage: a label re-pointing its glyphs every frame
     /// allocates nothing.
     void setResourceName(std::string_view name) { m_resourceName.assign(name); }
@@ -60,7 +63,8 @@ protected:
 
     Ref<Texture> m_texture;
     Rect m_rect;
-    std::string m_resourceName;
+    // Pooled: a sprite made for a moment (a "+1", a glyph) allocates nothing for its name.
+    PoolString m_resourceName;
     bool m_flipX = false;
     bool m_flipY = false;
     BlendMode m_blend = BlendMode::Alpha;

@@ -95,6 +95,12 @@ bool FT_TrampolineScene::init() {
     m_roofLayer = m_roofLayerHold.get();
     m_ratingLayer = m_ratingLayerHold.get();
     m_rocks.clear();
+    m_rocks.reserve(kRockCount);
+    for (int i = 0; i < kRockCount; ++i) {
+        char file[16];
+        std::snprintf(file, sizeof file, "rock%d.png", i);
+        m_rockInPack[static_cast<std::size_t>(i)] = engine::FileUtils::shared().exists(path(file));
+    }
     FitnessUtil::scaleLayerToLeftbottom(m_playLayer, m_size);
     FitnessUtil::scaleLayerToMiddleBottom(m_buttonLayer, m_size);
     FitnessUtil::scaleLayerToMiddleTop(m_roofLayer, m_size);
@@ -370,9 +376,9 @@ void FT_TrampolineScene::afterJumpeAnimation() {
         const engine::Vec2 origin = rockOrigin();
         char file[16];
         for (int i = 0; i < kRockCount; ++i) {
+            if (!m_rockInPack[static_cast<std::size_t>(i)]) continue;
             std::snprintf(file, sizeof file, "rock%d.png", i);
             const char* rockPath = path(file);
-            if (!engine::FileUtils::shared().exists(rockPath)) continue;
             engine::Sprite* rock = engine::Sprite::create(rockPath);
             (void)randomDraw();  // drawn and dropped: the side comes from the next draw
             const float side = randomDraw() > 50 ? 1.0f : -1.0f;

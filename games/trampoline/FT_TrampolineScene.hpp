@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Geometry.hpp"
@@ -132,6 +133,8 @@ private:
     JianTou* m_arrow = nullptr;
     engine::MenuItemImage* m_jumpButton = nullptr;
     std::vector<engine::Sprite*> m_rocks;  // the falling rocks of the current crash
+    // Which rock pictures the pack has, looked up once rather than on every crash.
+    std::array<bool, kRockCount> m_rockInPack{};
     engine::Sprite* m_scorePopup = nullptr;
     FT_TapHint m_prompt;
 };

@@ -234,6 +234,24 @@ TEST_F(TextureDecoderTest, OnceDetailsAreDrawnEveryNewPictureHasItsDetailDecoded
     EXPECT_EQ(firstDetail.pixels()[0], 2);
     EXPECT_EQ(engine::Texture::filesDecoded(), before + 2) << "each used as made ahead";
     EXPECT_EQ(later->pixels()[0], 3) << "the picture itself still decodes when asked for";
+
+    // A group's members not yet asked for are decoded too, so that their size is checked
+    // without reading their files on the frame that first asks for them.
+    for (const char* n : {"m_0.png", "m_1.png"}) {
+        writePng(m_dir / n, 6, 6, 7);
+        writePng(m_dir / "ipad" / n, 12, 12, 8);
+    }
+    cache.setPictureGroups(groupsOf("m_0.png png 6x6 same=m\nm_1.png png 6x6 same=m\n"));
+    const auto beforeGroup = engine::Texture::filesDecoded();
+    ASSERT_NE(cache.addImage("m_0.png"), nullptr);
+    decoder->waitUntilIdle();
+    EXPECT_EQ(engine::Texture::filesDecoded(), beforeGroup + 3)
+        << "m_0's copy, and m_1 with its copy";
+    engine::Texture* m1 = cache.addImage("m_1.png");
+    ASSERT_NE(m1, nullptr);
+    EXPECT_EQ(cache.detailFor(*m1).pixels()[0], 8);
+    EXPECT_EQ(engine::Texture::filesDecoded(), beforeGroup + 3);
+    cache.setPictureGroups({});
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ Difference compare(SDL_Surface* a, SDL_Surface* b) {
 
 TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
     const char* names[] = {
-        "iphone/FTGames/RopeSkipping/bg.png", "iphone/FTGames/RopeSkipping/ren1.png",
-        "iphone/FTGames/RopeSkipping/jump1.png", "iphone/FTGames/UICommon/bg.png",
-        "iphone/FTGames/UICommon/blackNum_3.png"};
+        "iphone/FTGames/RopeSkipping/bg.png",     "iphone/FTGames/RopeSkipping/ren1.png",
+        "iphone/FTGames/RopeSkipping/jump1.png",  "iphone/FTGames/UICommon/bg.png",
+        "iphone/FTGames/UICommon/blackNum_3.png", "iphone/FTGames/jiFenUi/tbar1.png"};
     // A texture lives on one renderer at a time, so each renderer has its own.
     std::vector<Texture*> mine, theirs;
     for (const char* n : names) {
@@ -108,6 +108,13 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
                 t[4],
                 quad(120, 120, digit.width, digit.height * 2, {255, 255, 255, 255}, 0, 0, 0.5f, 1),
                 BlendMode::Additive, &nodes[4]);
+            // a bar filling up, cut inside a texel
+            const float fill = 0.013f + 0.037f * static_cast<float>(frameNo);
+            const Size bar = t[5]->contentSize();
+            r.drawQuad(
+                t[5],
+                quad(48, 359, bar.width * fill, bar.height, {255, 255, 255, 255}, 0, 0, fill, 1),
+                BlendMode::Alpha, &nodes[5]);
             r.endFrame();
         };
         for (int frameNo = 0; frameNo < 14; ++frameNo) {

@@ -11,6 +11,7 @@
 #include "engine/assets/Texture.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
+#include "tests/sdl/HeapCount.hpp"
 
 using namespace engine;
 
@@ -135,7 +136,8 @@ TEST_F(SdlRendererTest, AxisAlignedQuadsAreOneBlitOthersGoThroughGeometry) {
         {"90 degrees", rotatedQuad(10, 10, 50, 50, 90), 0, 0, 1},  // corners permuted
         {"mirrored", mirrored, 0, 0, 1},
         {"vertex colours differ", twoColours, 0, 0, 1},
-        {"fractional source", halfTexel, 0, 0, 1},
+        // the software renderer blits the texels SDL would cut it to, without SDL scaling
+        {"fractional source", halfTexel, 1, 0, 0},
     };
     for (const Case& c : cases) {
         renderer->beginFrame(canvas);
@@ -454,11 +456,14 @@ TEST_F(SdlRendererTest, CopiesStayWithinTheirBudgetDroppingTheLeastRecentlyUsed)
     t->release();
 }
 
-TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
+TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
     // After the first frames, frames of pictures scaled at a held size, at a size changing
     // every frame, tinted, translucent, additive, overhanging the output and cut to the
-    // canvas by bars make no SDL allocation at all. A size that comes round again (a
-    // pulse) gets its copies on its second round, and from then on allocates nothing.
+    // canvas by bars, a bar filling up (a picture cut at a fraction of a texel), turned
+    // pictures, fills and nodes scaled to nothing make no heap allocation at all, in SDL
+    // or here. A size that comes round again (a pulse) gets its copies on its second
+    // round, and from then on allocates nothing.
+    if (!HeapCount::available()) GTEST_SKIP() << "the sanitizer owns the allocator";
     for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         auto renderer = SdlRenderer::createOffscreen(w, h);
@@ -466,7 +471,8 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
         const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
         Texture* bg = makeTexture(320, 480, {10, 200, 30, 255}, {200, 10, 30, 255});
         Texture* sprite = makeTexture(40, 30, {255, 255, 0, 200}, {0, 255, 255, 255});
-        const int nodes[7] = {};
+        Texture* bar = makeSolid(224, 9, {250, 120, 0, 255});
+        const int nodes[10] = {};
         auto draw = [&](int frameNo) {
             renderer->beginFrame(canvas);
             // 1.11 times the canvas height, centred: overhangs both sides
@@ -484,16 +490,35 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothingInSdl) {
             const float pulse = 30.0f + static_cast<float>(frameNo % 10);
             renderer->drawQuad(sprite, rectQuad(200, 300, pulse, pulse), BlendMode::Alpha,
                                &nodes[6]);
+            // a bar filling by a hundredth a frame: its right edge cuts a texel
+            const float fill = 0.01f * static_cast<float>(frameNo % 100 + 1);
+            Quad filled = rectQuad(48, 359, 224 * fill, 9);
+            filled[1].u = filled[3].u = fill;
+            renderer->drawQuad(bar, filled, BlendMode::Alpha, &nodes[7]);
+            renderer->drawQuad(sprite, rotatedQuad(250, 150, 40, 30, 10.0f * frameNo),
+                               BlendMode::Alpha, &nodes[8]);
+            renderer->drawQuad(sprite, rectQuad(275, 45, 0, 0), BlendMode::Alpha, &nodes[9]);
+            renderer->drawQuad(nullptr, rectQuad(0, 0, 80, 20, {0, 0, 0, 255}), BlendMode::Alpha,
+                               nullptr);
+            renderer->drawQuad(nullptr, rectQuad(0, 20, 80, 20, {0, 0, 0, 120}), BlendMode::Alpha,
+                               nullptr);
             renderer->endFrame();
         };
         for (int i = 0; i < 20; ++i) draw(i);  // the pulse's second round ends on frame 19
-        const int before = SDL_GetNumAllocations();
-        for (int i = 20; i < 80; ++i) draw(i);
-        EXPECT_EQ(SDL_GetNumAllocations(), before);
-        EXPECT_EQ(renderer->lastFrameStats().stretched, 2) << "the two growing pictures";
+        const int sdlBefore = SDL_GetNumAllocations();
+        long long allocations = 0;
+        {
+            HeapCount count;
+            for (int i = 20; i < 80; ++i) draw(i);
+            allocations = count.allocations();
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_EQ(SDL_GetNumAllocations(), sdlBefore);
+        EXPECT_EQ(renderer->lastFrameStats().stretched, 3) << "the two growing pictures, the bar";
         EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 5);
         bg->release();
         sprite->release();
+        bar->release();
     }
 }
 

@@ -4,32 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/assets/Texture.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
-
-/// One uploaded texture. The renderer owns it; Texture::backendHandle points at it so
-/// the hot path finds the upload without a lookup.
-struct SdlRenderer::Upload {
-    SDL_Texture* texture = nullptr;
-    SdlRenderer* owner = nullptr;
-    int width = 0;
-    int height = 0;
-    // A view of the texture's own pixels (no copy): what copies and the scratch are
-    // stretched from.
-    SdlSurfacePtr rgba;
-    // `texture` holds the current pixels. On the software renderer it is made only when a
-    // quad needs the picture itself (shown 1:1, or turned); nearly everything is drawn
-    // from copies and the scratch, and a big sheet is not converted and copied twice on
-    // the frame it first shows.
-    bool uploaded = false;
-    // SDL state last set on the texture, so unchanged state costs no call
-    SDL_Color mod{255, 255, 255, 255};
-    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-};
 
 namespace {
 
@@ -51,6 +32,33 @@ bool isAxisAligned(const Quad& q) {
            tl.y > bl.y && sameColour(bl, br) && sameColour(bl, tl) && sameColour(bl, tr);
 }
 
+/// All four corners on one line (or point): neither triangle covers a pixel.
+bool hasNoArea(const Quad& q) {
+    auto cross = [](const Vertex& o, const Vertex& a, const Vertex& b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    return cross(q[0], q[1], q[2]) == 0.0f && cross(q[3], q[2], q[1]) == 0.0f;
+}
+
+/// Corners BL, BR, TL, TR on the output with one colour, lying on an upright rectangle:
+/// what SDL's software renderer reinterprets as a blit.
+bool sdlTakesForABlit(const SDL_Vertex* v) {
+    auto same = [](const SDL_Color& a, const SDL_Color& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+    };
+    if (!same(v[0].color, v[1].color) || !same(v[0].color, v[2].color) ||
+        !same(v[0].color, v[3].color)) {
+        return false;
+    }
+    const SDL_FPoint& bl = v[0].position;
+    const SDL_FPoint& br = v[1].position;
+    const SDL_FPoint& tl = v[2].position;
+    const SDL_FPoint& tr = v[3].position;
+    const bool upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
+    const bool quarter = bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y;
+    return upright || quarter;
+}
+
 /// Texture coordinate times size when it lands on a whole pixel (SDL_RenderCopy takes
 /// integer source rectangles), else -1.
 int wholePixel(float uv, int size) {
@@ -58,6 +66,25 @@ int wholePixel(float uv, int size) {
     const float r = std::round(p);
     if (std::fabs(p - r) > 1e-3f || r < 0.0f || r > static_cast<float>(size)) return -1;
     return static_cast<int>(r);
+}
+
+/// The texels SDL's software renderer blits for a rectangle of geometry with these texture
+/// coordinates (top-left, bottom-right): each truncated to whole texels.
+SDL_Rect sdlTexelsOf(float u0, float v0, float u1, float v1, int w, int h) {
+    const auto fw = static_cast<float>(w);
+    const auto fh = static_cast<float>(h);
+    const int x = static_cast<int>(u0 * fw);
+    const int y = static_cast<int>(v0 * fh);
+    return {x, y, static_cast<int>(u1 * fw - static_cast<float>(x)),
+            static_cast<int>(v1 * fh - static_cast<float>(y))};
+}
+
+/// The output rectangle it blits onto, from the corners' pixel positions: origin and size
+/// each truncated.
+SDL_FRect sdlPixelsOf(Vec2 topLeft, Vec2 bottomRight) {
+    auto cut = [](float v) { return static_cast<float>(static_cast<int>(v)); };
+    return {cut(topLeft.x), cut(topLeft.y), cut(bottomRight.x - topLeft.x),
+            cut(bottomRight.y - topLeft.y)};
 }
 
 /// A row of RGBA32 pixels (bytes R, G, B, A) as ARGB8888 words.
@@ -73,6 +100,10 @@ void rgbaToArgb(const std::uint32_t* from, std::uint32_t* to, int n) {
 }
 
 constexpr std::size_t kLastDrawSlots = 1024;
+// Enough for every upload and copy a game keeps, with room to spare; past it a copy is
+// not made (the picture is stretched each frame instead).
+constexpr std::size_t kMaxCopies = 2048;
+constexpr std::size_t kTableBytes = 2u << 20;
 constexpr std::size_t kSightingSlots = 4096;
 // The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
 // would; a copy (a second stretch) only pays once the size holds or comes back.
@@ -81,13 +112,64 @@ constexpr int kHeldFramesForACopy = 2;
 // budget bounds what that holds.
 constexpr std::uint64_t kKeepFrames = 600;
 
-/// Room for the copies of 40 canvases of pictures: a scene's few layers of full-screen
-/// art, a transition's two scenes, and a full-screen flip-book of 37 pictures (the rope)
-/// all kept; never less than 32 MB.
-std::size_t copyBudgetFor(float canvasWidthPx, float canvasHeightPx) {
-    const auto canvas = static_cast<std::size_t>(std::max(canvasWidthPx, 1.0f)) *
-                        static_cast<std::size_t>(std::max(canvasHeightPx, 1.0f)) * 4;
-    return std::max<std::size_t>(32u << 20, canvas * 40);
+/// Pages for copies of 16 canvases of pictures (copies keep only what is not transparent):
+/// a scene's layers of full-screen art, a transition's two scenes and a full-screen
+/// flip-book (the rope's 37 pictures) all kept; never less than 16 MB. Each page holds a
+/// full-screen picture overhanging the output by a quarter.
+struct PageShape {
+    int w, h, count;
+};
+PageShape pagesFor(int outW, int outH) {
+    const int w = (std::max(outW, 16) * 5 / 4 + 63) / 64 * 64;
+    const int h = (std::max(outH, 16) * 5 / 4 + 63) / 64 * 64;
+    const auto canvas = static_cast<std::size_t>(std::max(outW, 1)) *
+                        static_cast<std::size_t>(std::max(outH, 1)) * 4;
+    const std::size_t budget = std::max<std::size_t>(16u << 20, canvas * 16);
+    const std::size_t page = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return {w, h, static_cast<int>(std::max<std::size_t>(2, (budget + page - 1) / page))};
+}
+
+/// The overlap of two rectangles (w or h 0 when none).
+SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::max(a.x, b.x);
+    const int y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w);
+    const int y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.w <= 0 || inner.h <= 0 ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+            inner.y + inner.h <= outer.y + outer.h);
+}
+
+/// RGBA32 rows: the bounding box of the pixels that are not fully transparent (empty if
+/// none), and whether every pixel is opaque.
+SDL_Rect visiblePart(const std::uint8_t* rgba, int pitch, int w, int h, bool& opaque) {
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    opaque = true;
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t a = row[x * 4 + 3];
+            opaque = opaque && a == 255;
+            if (a != 0) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first >= 0) {
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+    }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 }  // namespace
@@ -124,25 +206,49 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heigh
 }
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
-    : m_renderer(renderer), m_target(std::move(target)), m_present(m_target == nullptr) {
+    : m_renderer(renderer),
+      m_target(std::move(target)),
+      m_present(m_target == nullptr),
+      m_tableBuffer(new std::byte[kTableBytes]),
+      // Past the buffer the heap takes over: slower to fill, never a failure.
+      m_tableArena(m_tableBuffer.get(), kTableBytes, std::pmr::new_delete_resource()),
+      m_tablePool(&m_tableArena),
+      m_uploads(&m_tablePool),
+      m_scaled(&m_tablePool) {
     m_vertices.reserve(4096);
     m_indices.reserve(6144);
     Texture::onDestroy = &SdlRenderer::onTextureDestroyed;
     SDL_RendererInfo info{};
     m_software =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    m_scaled.reserve(1024);
+    m_uploads.reserve(kMaxCopies);
+    m_scaled.reserve(kMaxCopies);
     m_lastDraws.resize(kLastDrawSlots);
     m_sightings.resize(kSightingSlots);
     SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     updateMapping(m_canvas);
+    static std::uint32_t noPixel = 0;
+    m_view.reset(SDL_CreateRGBSurfaceWithFormatFrom(&noPixel, 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32));
     // Made now, so the first frame that needs them does not pay for them.
-    if (m_software) ensureScratch(m_outW, m_outH);
+    if (m_software) {
+        ensureScratch(m_outW, m_outH);
+        const PageShape shape = pagesFor(m_outW, m_outH);
+        m_pages = std::make_unique<SdlCopyPages>(m_renderer, shape.w, shape.h, shape.count);
+        const int plain = SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255});
+        for (int p = 0; p < m_pages->pageCount(); ++p) {
+            primeFor(m_pages->texture(p), plain);
+            m_pages->noteBlit(p, plain);
+        }
+        SDL_RenderFlush(m_renderer);
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
     releaseAllUploads();
-    if (m_scratchTexture) SDL_DestroyTexture(m_scratchTexture);
+    m_pages.reset();
+    for (SDL_Texture* t : m_scratchTextures) {
+        if (t) SDL_DestroyTexture(t);
+    }
     SDL_DestroyRenderer(m_renderer);
 }
 
@@ -155,7 +261,6 @@ void SdlRenderer::updateMapping(Size canvas) {
     m_scale = std::min(sx, sy);
     m_offX = (static_cast<float>(m_outW) - canvas.width * m_scale) * 0.5f;
     m_offY = (static_cast<float>(m_outH) - canvas.height * m_scale) * 0.5f;
-    m_scaledBudget = copyBudgetFor(canvas.width * m_scale, canvas.height * m_scale);
     // Sub-pixel leftovers of the division are not bars.
     if (m_offX < 0.5f) m_offX = 0.0f;
     if (m_offY < 0.5f) m_offY = 0.0f;
@@ -181,8 +286,10 @@ void SdlRenderer::beginFrame(Size canvas) {
     m_sourceOrdinal = 0;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, 255);
-    SDL_RenderClear(m_renderer);
+    // Cleared before the first thing drawn, unless that is an opaque picture covering all
+    // of the output (a full-screen background), which would overwrite every pixel anyway.
+    m_clearPending = true;
+    m_visible = {0, 0, m_outW, m_outH};
     if (m_offX > 0.0f || m_offY > 0.0f) {
         // Keep full-screen pictures that overhang the canvas out of the bars.
         const SDL_Rect clip{static_cast<int>(std::lround(m_offX)),
@@ -190,6 +297,7 @@ void SdlRenderer::beginFrame(Size canvas) {
                             static_cast<int>(std::lround(m_canvas.width * m_scale)),
                             static_cast<int>(std::lround(m_canvas.height * m_scale))};
         SDL_RenderSetClipRect(m_renderer, &clip);
+        m_visible = meet(clip, m_visible);
     }
 }
 
@@ -213,18 +321,15 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
         up = nullptr;
     }
     if (!up) {
-        auto owned = std::make_unique<Upload>();
-        owned->owner = this;
-        owned->width = w;
-        owned->height = h;
-        up = owned.get();
-        m_uploads[&texture] = std::move(owned);
+        up = &m_uploads[&texture];
+        up->source = &texture;
+        up->owner = this;
+        up->width = w;
+        up->height = h;
         texture.backendHandle = up;
     }
     dropScaledCopies(up);  // made from the old pixels
-    up->rgba.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h,
-                                                      32, w * 4, SDL_PIXELFORMAT_RGBA32));
-    if (!up->rgba) return nullptr;
+    up->rgba = rgba.data();
     up->uploaded = false;
     texture.backendGeneration = texture.generation();
     ++m_stats.uploads;
@@ -249,8 +354,11 @@ bool SdlRenderer::uploadPixels(Upload& up) {
     }
     // ARGB8888 is the software renderer's native format, so blits need no conversion.
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(up.width) * up.height * 4);
-    SDL_ConvertPixels(up.width, up.height, SDL_PIXELFORMAT_RGBA32, up.rgba->pixels, up.rgba->pitch,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), up.width * 4);
+    for (int y = 0; y < up.height; ++y) {
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * up.width * 4;
+        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(up.rgba + row),
+                   reinterpret_cast<std::uint32_t*>(argb.data() + row), up.width);
+    }
     SDL_UpdateTexture(up.texture, nullptr, argb.data(), up.width * 4);
     up.uploaded = true;
     return true;
@@ -259,9 +367,9 @@ bool SdlRenderer::uploadPixels(Upload& up) {
 void SdlRenderer::releaseUpload(Texture& texture) {
     auto it = m_uploads.find(&texture);
     if (it != m_uploads.end()) {
-        if (it->second->texture == m_batchTexture) flush();
-        dropScaledCopies(it->second.get());
-        if (it->second->texture) SDL_DestroyTexture(it->second->texture);
+        if (it->second.texture && it->second.texture == m_batchTexture) flush();
+        dropScaledCopies(&it->second);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         m_uploads.erase(it);
     }
     texture.backendHandle = nullptr;
@@ -272,7 +380,7 @@ void SdlRenderer::releaseAllUploads() {
     flush();
     dropScaledCopies(nullptr);
     for (auto& [texture, up] : m_uploads) {
-        if (up->texture) SDL_DestroyTexture(up->texture);
+        if (up.texture) SDL_DestroyTexture(up.texture);
         texture->backendHandle = nullptr;
         texture->backendGeneration = 0;
     }
@@ -287,7 +395,8 @@ void SdlRenderer::invalidateTextures() { releaseAllUploads(); }
 
 std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<const void*>()(k.upload);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.tinted ? 1 : 0, k.translucent ? 1 : 0}) {
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.tinted ? 1 : 0, k.translucent ? 1 : 0,
+                  static_cast<int>(k.mode)}) {
         h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     }
     return h;
@@ -295,15 +404,21 @@ std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
 
 std::size_t SdlRenderer::scaledCopies() const { return m_scaled.size(); }
 
+std::size_t SdlRenderer::scaledCopyBytes() const { return m_pages ? m_pages->usedBytes() : 0; }
+
+std::size_t SdlRenderer::scaledCopyBudget() const { return m_pages ? m_pages->bytes() : 0; }
+
 std::size_t SdlRenderer::scratchBytes() const {
-    // the RGBA stretch target and the texture
-    return static_cast<std::size_t>(m_scratchW) * static_cast<std::size_t>(m_scratchH) * 8;
+    // the RGBA stretch target and the textures made so far
+    const auto one =
+        static_cast<std::size_t>(m_scratchW) * static_cast<std::size_t>(m_scratchH) * 4;
+    std::size_t n = 1;
+    for (SDL_Texture* t : m_scratchTextures) n += t ? 1 : 0;
+    return one * n;
 }
 
-void SdlRenderer::dropScaledCopy(
-    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>::iterator it) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-    m_scaledBytes -= it->second.bytes;
+void SdlRenderer::dropScaledCopy(ScaledMap::iterator it) {
+    m_pages->release(it->second.slot);
     m_scaled.erase(it);
 }
 
@@ -328,69 +443,104 @@ void SdlRenderer::dropStaleScaledCopies() {
     }
 }
 
-bool SdlRenderer::makeRoomFor(std::size_t bytes) {
-    if (bytes > m_scaledBudget) return false;
-    while (m_scaledBytes + bytes > m_scaledBudget) {
-        auto oldest = m_scaled.end();
-        for (auto it = m_scaled.begin(); it != m_scaled.end(); ++it) {
-            if (oldest == m_scaled.end() || it->second.lastFrame < oldest->second.lastFrame) {
-                oldest = it;
-            }
+SdlCopyPages::Slot SdlRenderer::slotFor(int w, int h, int blitClass) {
+    SdlCopyPages::Slot slot = m_pages->allocate(w, h, blitClass);
+    if (slot.page >= 0 || w > m_pages->pageWidth() || h > m_pages->pageHeight()) return slot;
+    // Empty the page drawn from longest ago; a page with a copy drawn this frame stays (its
+    // blit may still be queued).
+    const int pages = m_pages->pageCount();
+    std::array<std::uint64_t, 256> lastUse{};
+    for (const auto& [key, copy] : m_scaled) {
+        if (copy.slot.page >= 0 && copy.slot.page < static_cast<int>(lastUse.size())) {
+            auto& last = lastUse[static_cast<std::size_t>(copy.slot.page)];
+            last = std::max(last, copy.lastFrame);
         }
-        if (oldest == m_scaled.end() || oldest->second.lastFrame >= m_frameNumber) return false;
-        dropScaledCopy(oldest);
     }
-    return true;
+    int oldest = -1;
+    for (int p = 0; p < pages && p < static_cast<int>(lastUse.size()); ++p) {
+        const std::uint64_t last = lastUse[static_cast<std::size_t>(p)];
+        if (m_pages->empty(p) || last >= m_frameNumber) continue;
+        if (oldest < 0 || last < lastUse[static_cast<std::size_t>(oldest)]) oldest = p;
+    }
+    if (oldest < 0) return slot;
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        auto here = it++;
+        if (here->second.slot.page == oldest) dropScaledCopy(here);
+    }
+    return m_pages->allocate(w, h, blitClass);
+}
+
+SDL_Texture* SdlRenderer::scratchFor(int blitClass) {
+    SDL_Texture*& t = m_scratchTextures[static_cast<std::size_t>(blitClass)];
+    if (!t && m_scratchW > 0) {
+        // Streaming: SDL never run-length encodes it, and locking hands out its own pixels.
+        t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              m_scratchW, m_scratchH);
+        if (t) {
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            primeFor(t, blitClass);
+        }
+    }
+    return t;
+}
+
+void SdlRenderer::primeFor(SDL_Texture* t, int blitClass) {
+    // One blit of a fully transparent texel (which changes no pixel, blended or added)
+    // makes SDL map the texture for this blit state now rather than on a later frame.
+    const int blend = blitClass / 4;
+    const bool colour = (blitClass & 2) != 0;
+    const bool alpha = (blitClass & 1) != 0;
+    SDL_SetTextureBlendMode(t, blend == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, colour ? 254 : 255, 255, 255);
+    SDL_SetTextureAlphaMod(t, alpha ? 254 : 255);
+    const SDL_Rect texel{0, 0, 1, 1};
+    SDL_RenderCopy(m_renderer, t, &texel, &texel);
 }
 
 bool SdlRenderer::ensureScratch(int w, int h) {
-    if (m_scratchTexture && m_scratchW >= w && m_scratchH >= h) return true;
+    if (m_scratchRgba && m_scratchW >= w && m_scratchH >= h) return true;
     const int sw = std::max(w, m_scratchW);
     const int sh = std::max(h, m_scratchH);
     flush();
-    if (m_scratchTexture) SDL_DestroyTexture(m_scratchTexture);
-    m_scratchSurface.reset();
+    SDL_RenderFlush(m_renderer);  // queued blits may still read the old textures
+    for (SDL_Texture*& t : m_scratchTextures) {
+        if (t) SDL_DestroyTexture(t);
+        t = nullptr;
+    }
     m_scratchW = m_scratchH = 0;
-    // Streaming: SDL never run-length encodes it, so changing its modulation costs nothing,
-    // and locking it hands out its own pixels to stretch into.
     m_scratchRgba.reset(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32));
     if (!m_scratchRgba) return false;
-    m_scratchTexture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, sw, sh);
-    if (!m_scratchTexture) return false;
-    SDL_SetTextureScaleMode(m_scratchTexture, SDL_ScaleModeLinear);
     m_scratchW = sw;
     m_scratchH = sh;
-    return true;
+    // The plain blended one is what nearly everything is drawn with.
+    return scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255})) != nullptr;
 }
 
-bool SdlRenderer::stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, int dh) {
-    if (!up->rgba || !ensureScratch(dw, dh)) return false;
+bool SdlRenderer::stretch(Upload* up, const SDL_Rect& src, int dw, int dh,
+                          const std::uint8_t*& pixels, int& pitch) {
+    if (!up->rgba) return false;
+    if (dw == src.w && dh == src.h) {
+        pitch = up->width * 4;
+        pixels = up->rgba + static_cast<std::ptrdiff_t>(src.y) * pitch +
+                 static_cast<std::ptrdiff_t>(src.x) * 4;
+        return true;
+    }
+    if (!ensureScratch(dw, dh)) return false;
+    // One view, aimed at the picture's own pixels: making one per picture would allocate.
+    SDL_Surface* view = m_view.get();
+    view->pixels = const_cast<std::uint8_t*>(up->rgba);
+    view->w = up->width;
+    view->h = up->height;
+    view->pitch = up->width * 4;
+    SDL_SetClipRect(view, nullptr);
     // The stretch works per channel, so stretching the texture's own RGBA and converting
     // the result gives the pixels an ARGB stretch would.
     SDL_Rect from = src;
     SDL_Rect to{0, 0, dw, dh};
-    if (SDL_SoftStretchLinear(up->rgba.get(), &from, m_scratchRgba.get(), &to) != 0) return false;
-    // Locking first waits for queued blits of what the scratch held before.
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(m_scratchTexture, nullptr, &pixels, &pitch) != 0) return false;
-    if (!m_scratchSurface || m_scratchSurface->pixels != pixels ||
-        m_scratchSurface->pitch != pitch) {
-        m_scratchSurface.reset(SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels, m_scratchW, m_scratchH, 32, pitch, SDL_PIXELFORMAT_ARGB8888));
-    }
-    // SDL_ConvertPixels would allocate a blit map per call.
-    const auto* from8 = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
-    auto* to8 = static_cast<std::uint8_t*>(pixels);
-    const std::ptrdiff_t fromPitch = m_scratchRgba->pitch;
-    for (int y = 0; y < dh; ++y) {
-        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from8 + y * fromPitch),
-                   reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * pitch),
-                   dw);
-    }
-    SDL_UnlockTexture(m_scratchTexture);
-    return m_scratchSurface != nullptr;
+    if (SDL_SoftStretchLinear(view, &from, m_scratchRgba.get(), &to) != 0) return false;
+    pixels = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
+    pitch = m_scratchRgba->pitch;
+    return true;
 }
 
 bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
@@ -434,73 +584,170 @@ bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
     return held >= kHeldFramesForACopy || cameBack;
 }
 
-SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey& key) {
-    const std::size_t bytes =
-        static_cast<std::size_t>(key.dw) * static_cast<std::size_t>(key.dh) * 4;
-    if (!makeRoomFor(bytes)) return nullptr;
+SDL_Rect SdlRenderer::onOutput(const SDL_FRect& dst) const {
+    const int x = static_cast<int>(dst.x);
+    const int y = static_cast<int>(dst.y);
+    const SDL_Rect shown =
+        meet({x, y, static_cast<int>(dst.w), static_cast<int>(dst.h)}, m_visible);
+    return {shown.x - x, shown.y - y, shown.w, shown.h};
+}
+
+SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey& key,
+                                                     const SDL_FRect& dst) {
+    if (!m_pages || m_scaled.size() >= kMaxCopies) return nullptr;
     const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
-    if (!stretchIntoScratch(up, src, key.dw, key.dh)) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, key.dw, key.dh);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, m_scratchSurface->pixels, m_scratchSurface->pitch);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    bool opaque = true;
-    for (int y = 0; opaque && y < key.dh; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(m_scratchSurface->pixels) +
-            static_cast<std::ptrdiff_t>(y) * m_scratchSurface->pitch);
-        for (int x = 0; x < key.dw; ++x) opaque = opaque && (row[x] >> 24) == 0xff;
-    }
-    ScaledCopy& copy = m_scaled[key];
-    copy.opaque = opaque;
-    copy.texture = t;
-    copy.bytes = bytes;
+    const std::uint8_t* rgba = nullptr;
+    int pitch = 0;
+    if (!stretch(up, src, key.dw, key.dh, rgba, pitch)) return nullptr;
+    bool opaque = false;
+    ScaledCopy copy;
+    copy.visible = visiblePart(rgba, pitch, key.dw, key.dh, opaque);
+    const SDL_Rect trim = meet(copy.visible, onOutput(dst));
+    copy.kept = trim;
     copy.lastFrame = m_frameNumber;
-    m_scaledBytes += bytes;
+    copy.lastX = static_cast<int>(dst.x);
+    copy.lastY = static_cast<int>(dst.y);
+    copy.blend = key.mode;
+    int blitClass = SdlCopyPages::kOwnBlit;
+    if (opaque && key.mode == SDL_BLENDMODE_BLEND && !key.translucent) {
+        // Full-screen backgrounds: copied, not blended, pixel for pixel the same.
+        copy.blend = SDL_BLENDMODE_NONE;
+    }
+    if (!(copy.blend == SDL_BLENDMODE_NONE && !key.tinted && m_target)) {
+        const SDL_Color mod{static_cast<std::uint8_t>(key.tinted ? 0 : 255), 255, 255,
+                            static_cast<std::uint8_t>(key.translucent ? 0 : 255)};
+        blitClass = SdlCopyPages::classOf(copy.blend, mod);
+    }
+    if (trim.w > 0 && trim.h > 0) {
+        copy.slot = slotFor(trim.w, trim.h, blitClass);
+        if (copy.slot.page < 0) return nullptr;
+        std::uint8_t* to = m_pages->pixelsOf(copy.slot);
+        const int toPitch = m_pages->pitch(copy.slot.page);
+        const std::uint8_t* from = rgba + static_cast<std::ptrdiff_t>(trim.y) * pitch +
+                                   static_cast<std::ptrdiff_t>(trim.x) * 4;
+        for (int y = 0; y < trim.h; ++y) {
+            rgbaToArgb(
+                reinterpret_cast<const std::uint32_t*>(from +
+                                                       static_cast<std::ptrdiff_t>(y) * pitch),
+                reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toPitch),
+                trim.w);
+        }
+    }
     ++m_stats.copiesMade;
-    return &copy;
+    return &(m_scaled[key] = copy);
+}
+
+void SdlRenderer::clearIfPending() {
+    if (!m_clearPending) return;
+    m_clearPending = false;
+    // SDL's clear ignores the clip: the bars are cleared too.
+    SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, 255);
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst) {
+    const SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), copy.kept.w, copy.kept.h};
+    const SDL_Rect shown = meet(area, m_visible);
+    const bool coversAll = shown.x == 0 && shown.y == 0 && shown.w == m_outW && shown.h == m_outH;
+    if (coversAll) m_clearPending = false;
+    clearIfPending();
+    if (shown.w <= 0 || shown.h <= 0) return;
+    SDL_RenderFlush(m_renderer);  // what is queued goes first
+    SdlCopyPages::Slot part = copy.slot;
+    part.rect.x += shown.x - area.x;
+    part.rect.y += shown.y - area.y;
+    const std::uint8_t* from = m_pages->pixelsOf(part);
+    const int fromPitch = m_pages->pitch(part.page);
+    auto* to = static_cast<std::uint8_t*>(m_target->pixels) +
+               static_cast<std::ptrdiff_t>(shown.y) * m_target->pitch +
+               static_cast<std::ptrdiff_t>(shown.x) * 4;
+    for (int y = 0; y < shown.h; ++y) {
+        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * m_target->pitch,
+                    from + static_cast<std::ptrdiff_t>(y) * fromPitch,
+                    static_cast<std::size_t>(shown.w) * 4);
+    }
 }
 
 bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c,
                              SDL_BlendMode mode, const void* source) {
     const int dw = static_cast<int>(dst.w);
     const int dh = static_cast<int>(dst.h);
-    const ScaledKey key{
-        up, src.x, src.y, src.w, src.h, dw, dh, c.r != 255 || c.g != 255 || c.b != 255, c.a != 255};
+    const ScaledKey key{up,         src.x, src.y, src.w,
+                        src.h,      dw,    dh,    c.r != 255 || c.g != 255 || c.b != 255,
+                        c.a != 255, mode};
     const bool worth = worthACopy(source, key);
     ScaledCopy* copy = nullptr;
     if (auto it = m_scaled.find(key); it != m_scaled.end()) {
         copy = &it->second;
+        const int x = static_cast<int>(dst.x);
+        const int y = static_cast<int>(dst.y);
+        const SDL_Rect needed = meet(copy->visible, onOutput(dst));
+        if (!contains(copy->kept, needed)) {
+            // Shows what the copy did not keep (it was made partly off the output). Made
+            // again whole once all of it shows, or once it holds still; stretched while it
+            // moves in.
+            const bool whole = needed.w == copy->visible.w && needed.h == copy->visible.h;
+            const bool still = copy->lastX == x && copy->lastY == y;
+            copy->lastX = x;
+            copy->lastY = y;
+            copy->lastFrame = m_frameNumber;
+            copy = nullptr;
+            if (whole || still) {
+                dropScaledCopy(it);
+                copy = makeScaledCopy(up, key, dst);
+            }
+        } else {
+            copy->lastX = x;
+            copy->lastY = y;
+        }
     } else if (worth) {
-        copy = makeScaledCopy(up, key);
+        copy = makeScaledCopy(up, key, dst);
     }
-    SDL_Texture* from = nullptr;
     if (copy) {
-        // Full-screen backgrounds are opaque: copied, not blended, pixel for pixel the same.
-        if (copy->opaque && mode == SDL_BLENDMODE_BLEND && c.a == 255) mode = SDL_BLENDMODE_NONE;
         copy->lastFrame = m_frameNumber;
-        if (c.r != copy->mod.r || c.g != copy->mod.g || c.b != copy->mod.b) {
-            SDL_SetTextureColorMod(copy->texture, c.r, c.g, c.b);
-        }
-        if (c.a != copy->mod.a) SDL_SetTextureAlphaMod(copy->texture, c.a);
-        copy->mod = c;
-        if (mode != copy->blend) {
-            SDL_SetTextureBlendMode(copy->texture, mode);
-            copy->blend = mode;
-        }
-        from = copy->texture;
         ++m_stats.scaledCopies;
-    } else {
-        if (!stretchIntoScratch(up, src, dw, dh)) return false;
-        SDL_SetTextureColorMod(m_scratchTexture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(m_scratchTexture, c.a);
-        SDL_SetTextureBlendMode(m_scratchTexture, mode);
-        from = m_scratchTexture;
-        ++m_stats.stretched;
+        ++m_stats.blits;
+        if (copy->slot.page < 0) return true;  // nothing of it shows
+        const SDL_FRect to{dst.x + static_cast<float>(copy->kept.x),
+                           dst.y + static_cast<float>(copy->kept.y),
+                           static_cast<float>(copy->kept.w), static_cast<float>(copy->kept.h)};
+        if (copy->slot.blitClass == SdlCopyPages::kOwnBlit) {
+            copyOpaque(*copy, to);
+            return true;
+        }
+        clearIfPending();
+        SDL_Texture* page = m_pages->texture(copy->slot.page);
+        SDL_SetTextureColorMod(page, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(page, c.a);
+        SDL_SetTextureBlendMode(page, copy->blend);
+        m_pages->noteBlit(copy->slot.page, copy->slot.blitClass);
+        SDL_RenderCopyF(m_renderer, page, &copy->slot.rect, &to);
+        return true;
     }
+    const std::uint8_t* rgba = nullptr;
+    int pitch = 0;
+    if (!stretch(up, src, dw, dh, rgba, pitch) || !ensureScratch(dw, dh)) return false;
+    SDL_Texture* scratch = scratchFor(SdlCopyPages::classOf(mode, c));
+    if (!scratch) return false;
+    // Locking first waits for queued blits of what the scratch held before.
+    void* pixels = nullptr;
+    int toPitch = 0;
+    if (SDL_LockTexture(scratch, nullptr, &pixels, &toPitch) != 0) return false;
+    // SDL_ConvertPixels would allocate a blit map per call.
+    auto* to8 = static_cast<std::uint8_t*>(pixels);
+    for (int y = 0; y < dh; ++y) {
+        rgbaToArgb(
+            reinterpret_cast<const std::uint32_t*>(rgba + static_cast<std::ptrdiff_t>(y) * pitch),
+            reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * toPitch), dw);
+    }
+    SDL_UnlockTexture(scratch);
+    SDL_SetTextureColorMod(scratch, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(scratch, c.a);
+    SDL_SetTextureBlendMode(scratch, mode);
+    ++m_stats.stretched;
+    clearIfPending();
     const SDL_Rect whole{0, 0, dw, dh};
-    SDL_RenderCopyF(m_renderer, from, &whole, &dst);
+    SDL_RenderCopyF(m_renderer, scratch, &whole, &dst);
     ++m_stats.blits;
     return true;
 }
@@ -555,6 +802,7 @@ void SdlRenderer::flush() {
     } else {
         SDL_SetRenderDrawBlendMode(m_renderer, toSdl(m_batchBlend));
     }
+    clearIfPending();
     SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(),
                        static_cast<int>(m_vertices.size()), m_indices.data(),
                        static_cast<int>(m_indices.size()));
@@ -575,13 +823,14 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
     const float right = std::round(m_offX + br.x * m_scale);
     const float top = std::round(m_offY + (m_canvas.height - tl.y) * m_scale);
     const float bottom = std::round(m_offY + (m_canvas.height - bl.y) * m_scale);
-    const SDL_FRect dst{left, top, right - left, bottom - top};
+    SDL_FRect dst{left, top, right - left, bottom - top};
     if (!up) {
         flush();
         // An opaque alpha fill is a plain fill: same pixels, no per-pixel blend.
         const SDL_BlendMode mode =
             (blend == BlendMode::Alpha && bl.a == 255) ? SDL_BLENDMODE_NONE : toSdl(blend);
         ++m_stats.fills;
+        clearIfPending();
         if (mode == SDL_BLENDMODE_BLEND && m_target && !m_sdlReference) {
             blendFill(dst, SDL_Color{bl.r, bl.g, bl.b, bl.a});
             return true;
@@ -599,17 +848,24 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
     const int y0 = wholePixel(tl.v, up->height);
     const int x1 = wholePixel(br.u, up->width);
     const int y1 = wholePixel(bl.v, up->height);
-    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0) return false;
+    SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0) {
+        if (!m_software || m_sdlReference) return false;
+        // A cut picture (a filling bar): SDL's software renderer turns this quad's geometry
+        // into a blit itself, of the texels its coordinates truncate to, onto the truncated
+        // rectangle, and scales that blit the allocating way. The same rectangles here take
+        // the renderer's own scaling instead.
+        src = sdlTexelsOf(tl.u, tl.v, br.u, br.v, up->width, up->height);
+        dst = sdlPixelsOf(pixelsFromCanvas({tl.x, tl.y}), pixelsFromCanvas({br.x, br.y}));
+        // Under a whole texel: SDL would fill the rectangle with the vertex colour instead.
+        if (src.w <= 0 || src.h <= 0) return true;
+    }
     flush();
-    const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
     const SDL_Color c{bl.r, bl.g, bl.b, bl.a};
     const SDL_BlendMode mode = toSdl(blend);
     if (dst.w <= 0.0f || dst.h <= 0.0f) return true;  // thinner than a pixel: nothing shows
-    if (m_software && !m_sdlReference &&
-        (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h)) &&
-        drawScaled(up, src, dst, c, mode, source)) {
-        return true;
-    }
+    // 1:1 too: a copy of the part shown, so the whole picture needs no texture of its own.
+    if (m_software && !m_sdlReference && drawScaled(up, src, dst, c, mode, source)) return true;
     if (!uploadPixels(*up)) return true;  // logged; the picture cannot show
     if (c.r != up->mod.r || c.g != up->mod.g || c.b != up->mod.b) {
         SDL_SetTextureColorMod(up->texture, c.r, c.g, c.b);
@@ -620,6 +876,7 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
         SDL_SetTextureBlendMode(up->texture, mode);
         up->blend = mode;
     }
+    clearIfPending();
     SDL_RenderCopyF(m_renderer, up->texture, &src, &dst);
     ++m_stats.blits;
     return true;
@@ -629,6 +886,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
                            const void* source) {
     ++m_stats.quads;
     if (q[0].a == 0 && q[1].a == 0 && q[2].a == 0 && q[3].a == 0) return;  // invisible
+    if (hasNoArea(q)) return;  // a node scaled to nothing: no pixel to cover, no upload
     // On a big screen the double-density copy is drawn in the picture's place: texture
     // coordinates are fractions, so the same quad shows it sharper.
     if (texture && m_scale > TextureCache::kDetailScale) {
@@ -662,6 +920,25 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
                        {v.r, v.g, v.b, v.a},
                        {v.u, v.v}});
     }
+    const SDL_Vertex* corner = &m_vertices[static_cast<std::size_t>(base)];
+    if (m_software && !m_sdlReference && sdlTakesForABlit(corner)) {
+        // SDL's software renderer would turn these two triangles into a blit (a mirrored
+        // or quarter-turned picture): drawn flipped where it is turned, and through a
+        // rotation that allocates surfaces on every draw. Four triangles about the centre
+        // are never taken for a rectangle.
+        SDL_Vertex centre = corner[0];
+        centre.position.x = (corner[0].position.x + corner[3].position.x) * 0.5f;
+        centre.position.y = (corner[0].position.y + corner[3].position.y) * 0.5f;
+        centre.tex_coord.x = (corner[0].tex_coord.x + corner[3].tex_coord.x) * 0.5f;
+        centre.tex_coord.y = (corner[0].tex_coord.y + corner[3].tex_coord.y) * 0.5f;
+        m_vertices.push_back(centre);
+        const int c = base + 4;
+        // BL, BR, TR, TL round the centre
+        const int idx[12] = {c, base,     base + 1, c, base + 1, base + 3,
+                             c, base + 3, base + 2, c, base + 2, base};
+        m_indices.insert(m_indices.end(), idx, idx + 12);
+        return;
+    }
     // BL, BR, TL and TL, BR, TR
     const int idx[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     m_indices.insert(m_indices.end(), idx, idx + 6);
@@ -669,6 +946,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
 
 void SdlRenderer::endFrame() {
     flush();
+    clearIfPending();
     m_lastStats = m_stats;
     if (m_capturing) {
         SdlSurfacePtr s(

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/SdlCopyPages.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -50,13 +53,17 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// - a picture shown at a new size is stretched with the same linear filter into a scratch
 ///   texture kept for the purpose, and blitted 1:1 from there;
 /// - one a node shows at the same size two frames running, or that comes back at a size
-///   within ten seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and
-///   unblended when it is opaque) from then on. Copies unused for ten seconds of frames
-///   are dropped, and all of them stay within a budget of 40 canvases of pixels, the least
-///   recently used going first.
-/// Either way the pixels are the ones SDL's own scaled blit makes, with no allocation
-/// once a scene is up. Off-screen, translucent solid fills are blended by the renderer
-/// itself, to the same pixels as SDL's fill and several times faster.
+///   within ten seconds (a flip-book, a pulse), gets a pre-scaled copy, blitted 1:1 (and,
+///   when opaque, copied rather than blended) from then on. A copy keeps only the part of
+///   the picture that is not fully transparent. Copies live on pages made once with the
+///   renderer (SdlCopyPages), so making one mid-scene allocates nothing; when the pages
+///   are full the least recently used page is emptied. Copies unused for ten seconds of
+///   frames are dropped.
+/// Either way the pixels are the ones SDL's own scaled blit makes. Every SDL texture it
+/// blits from keeps one blit state (SDL allocates whenever a surface's modulation or blend
+/// mode switches), so steady frames allocate nothing at all. Off-screen, translucent solid
+/// fills are blended by the renderer itself, to the same pixels as SDL's fill and several
+/// times faster.
 class SdlRenderer final : public Renderer {
 public:
     /// Window mode: the accelerated renderer (vsync when asked), falling back to SDL's
@@ -109,33 +116,57 @@ public:
     /// Pre-scaled copies currently kept (software renderer).
     [[nodiscard]] std::size_t scaledCopies() const;
     /// Their pixels, in bytes; never above scaledCopyBudget().
-    [[nodiscard]] std::size_t scaledCopyBytes() const { return m_scaledBytes; }
-    [[nodiscard]] std::size_t scaledCopyBudget() const { return m_scaledBudget; }
-    /// Bytes of the scratch surface and texture that changing sizes are stretched through.
+    [[nodiscard]] std::size_t scaledCopyBytes() const;
+    /// Bytes of the pages the copies live on, all made with the renderer.
+    [[nodiscard]] std::size_t scaledCopyBudget() const;
+    /// Bytes of the scratch surface and textures that changing sizes are stretched through.
     [[nodiscard]] std::size_t scratchBytes() const;
 
 private:
-    struct Upload;
+    /// One uploaded texture. Texture::backendHandle points at it so the hot path finds the
+    /// upload without a lookup.
+    struct Upload {
+        Texture* source = nullptr;
+        SdlRenderer* owner = nullptr;
+        int width = 0;
+        int height = 0;
+        // The texture's own RGBA pixels (no copy): what copies and the scratch are
+        // stretched from.
+        const std::uint8_t* rgba = nullptr;
+        // The whole picture as an SDL texture holding the current pixels. On the software
+        // renderer it is made only when a quad needs the picture itself (turned, or cut
+        // unevenly); everything else is drawn from copies and the scratch, and a big sheet
+        // is not converted and copied twice on the frame it first shows.
+        SDL_Texture* texture = nullptr;  // owned
+        bool uploaded = false;
+        // SDL state last set on the texture, so unchanged state costs no call
+        SDL_Color mod{255, 255, 255, 255};
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    };
     struct ScaledKey {
         const Upload* upload;
         int sx, sy, sw, sh;  // source rectangle in texture pixels
         int dw, dh;          // size on the output
-        // Separate copies for plain and modulated blits: SDL rebuilds (and allocates) a
-        // surface's blitter whenever modulation switches on or off.
+        // Separate copies per blit state (see SdlCopyPages).
         bool tinted, translucent;
+        SDL_BlendMode mode;
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
         std::size_t operator()(const ScaledKey& k) const;
     };
     struct ScaledCopy {
-        SDL_Texture* texture = nullptr;  // owned
+        SdlCopyPages::Slot slot;  // page -1: nothing kept
+        // Within the dw x dh picture: the part that is not fully transparent, and of it the
+        // part kept, what was on the output when the copy was made (a background
+        // overhanging the screen keeps only what shows).
+        SDL_Rect visible{};
+        SDL_Rect kept{};
         std::uint64_t lastFrame = 0;
-        std::size_t bytes = 0;
-        bool opaque = false;  // every pixel's alpha 255: an unblended blit shows the same
-        SDL_Color mod{255, 255, 255, 255};
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        int lastX = 0, lastY = 0;                   // where it was last drawn
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // what it is blitted in
     };
+    using ScaledMap = std::pmr::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>;
     /// What a node's n-th quad of a frame last showed, to tell a picture that holds from
     /// one that changes every frame or two (a zoom, a flip-book animation). A fixed table:
     /// a collision only costs a stretch or a copy that could have been spared.
@@ -167,14 +198,26 @@ private:
     /// come round again). Records what is shown.
     bool worthACopy(const void* source, const ScaledKey& key);
     /// A new pre-scaled copy for `key`, or null (over budget, or SDL failed).
-    ScaledCopy* makeScaledCopy(Upload* up, const ScaledKey& key);
-    /// `src` of the upload stretched to `dw` x `dh` into the top-left of the scratch texture.
-    bool stretchIntoScratch(Upload* up, const SDL_Rect& src, int dw, int dh);
+    ScaledCopy* makeScaledCopy(Upload* up, const ScaledKey& key, const SDL_FRect& dst);
+    /// The part of a picture drawn at `dst` that lands on the output, in its own pixels.
+    [[nodiscard]] SDL_Rect onOutput(const SDL_FRect& dst) const;
+    /// `src` of the upload stretched to `dw` x `dh`: RGBA rows at `pixels`, `pitch` apart
+    /// (the picture itself when the size is the same, else the RGBA scratch).
+    bool stretch(Upload* up, const SDL_Rect& src, int dw, int dh, const std::uint8_t*& pixels,
+                 int& pitch);
+    /// The scratch texture blitted in `blitClass`, made the first time that class is needed.
+    SDL_Texture* scratchFor(int blitClass);
+    /// Has SDL map `t` for blits in `blitClass` now (none: as blended).
+    void primeFor(SDL_Texture* t, int blitClass);
     bool ensureScratch(int w, int h);
-    /// Frees copies, least recently used first, until `bytes` more fit the budget; never
-    /// one used in this frame. False when they can't be made to fit.
-    bool makeRoomFor(std::size_t bytes);
-    void dropScaledCopy(std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>::iterator it);
+    /// A slot of w x h on the pages, emptying the least recently used page (never one
+    /// drawn from in this frame) when none is free.
+    SdlCopyPages::Slot slotFor(int w, int h, int blitClass);
+    /// A copy the renderer blits itself: opaque rows copied onto the off-screen surface.
+    void copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst);
+    /// The frame's clear, if nothing has been drawn yet.
+    void clearIfPending();
+    void dropScaledCopy(ScaledMap::iterator it);
     /// A translucent solid rectangle blended straight into the off-screen surface.
     void blendFill(const SDL_FRect& dst, SDL_Color c);
     void dropScaledCopies(const Upload* up);  // null: all
@@ -193,6 +236,8 @@ private:
     float m_offY = 0.0f;
     int m_outW = 0;
     int m_outH = 0;
+    SDL_Rect m_visible{};  // of the output: all of it, or the canvas between bars
+    bool m_clearPending = false;
 
     // the open batch
     std::vector<SDL_Vertex> m_vertices;
@@ -200,13 +245,17 @@ private:
     SDL_Texture* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
 
-    std::unordered_map<Texture*, std::unique_ptr<Upload>> m_uploads;
+    // Node pools for the two tables, from one buffer made with the renderer: adding an
+    // upload or a copy mid-scene allocates nothing.
+    std::unique_ptr<std::byte[]> m_tableBuffer;
+    std::pmr::monotonic_buffer_resource m_tableArena;
+    std::pmr::unsynchronized_pool_resource m_tablePool;
+    std::pmr::unordered_map<Texture*, Upload> m_uploads;
     bool m_software = false;
     bool m_sdlReference = false;
     std::uint64_t m_frameNumber = 0;
-    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaled;
-    std::size_t m_scaledBytes = 0;
-    std::size_t m_scaledBudget = 0;
+    std::unique_ptr<SdlCopyPages> m_pages;  // software renderer only
+    ScaledMap m_scaled;
     std::vector<LastDraw> m_lastDraws;
     struct Sighting {
         ScaledKey key{};
@@ -215,11 +264,12 @@ private:
     std::vector<Sighting> m_sightings;   // a fixed table, like m_lastDraws
     const void* m_lastSource = nullptr;  // of the quad before, and how many it has sent
     int m_sourceOrdinal = 0;
-    SdlSurfacePtr m_scratchRgba;              // what is stretched into, then converted
-    SDL_Texture* m_scratchTexture = nullptr;  // owned; streaming
-    SdlSurfacePtr m_scratchSurface;           // a view of the scratch texture's pixels
+    SdlSurfacePtr m_scratchRgba;  // what is stretched into, then converted
+    // one streaming texture per blit class, made when first needed
+    std::array<SDL_Texture*, SdlCopyPages::kClasses> m_scratchTextures{};  // owned
     int m_scratchW = 0;
     int m_scratchH = 0;
+    SdlSurfacePtr m_view;  // aimed at an upload's pixels to stretch from
     SdlFrameStats m_stats;
     SdlFrameStats m_lastStats;
     bool m_capturing = false;
