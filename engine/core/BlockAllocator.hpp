@@ -25,7 +25,7 @@ namespace engine {
 /// whole chunks, and is reported by `reservedBytes()`.
 class BlockAllocator {
 public:
-    static constexpr std::size_t kMaxBlockSize = 640;
+    static constexpr std::size_t kMaxBlockSize = 1024;
     static constexpr std::size_t kChunkSize = 16 * 1024;
     static constexpr std::size_t kAlignment = 16;
 
@@ -60,8 +60,8 @@ private:
     struct Block {
         Block* next;
     };
-    static constexpr std::array<std::size_t, 17> kSizes = {
-        16, 32, 48, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 640};
+    static constexpr std::array<std::size_t, 19> kSizes = {
+        16, 32, 48, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 448, 512, 640, 768, 1024};
     static std::size_t classOf(std::size_t size);
 
     mutable std::mutex m_mutex;

@@ -4,17 +4,86 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <random>
 #include <system_error>
 
+#include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/RollbackJournal.hpp"
 
 namespace engine {
 
 namespace {
+
+// SQLite's memory from the engine's block allocator: a flush in the middle of a round (a
+// visit, a level reached) makes and frees the same few small structures every time, and
+// reuses blocks for them instead of reaching the heap. Each block starts with its size,
+// which SQLite asks for.
+constexpr std::size_t kSizeHeader = 16;  // keeps the blocks' 16-byte alignment
+
+void* sqliteMalloc(int n) {
+    if (n <= 0) return nullptr;
+    const std::size_t size = static_cast<std::size_t>(n) + kSizeHeader;
+    void* block = nullptr;
+    try {
+        block = poolAllocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::memcpy(block, &size, sizeof size);
+    return static_cast<unsigned char*>(block) + kSizeHeader;
+}
+
+std::size_t blockSize(void* p) {
+    std::size_t size = 0;
+    std::memcpy(&size, static_cast<unsigned char*>(p) - kSizeHeader, sizeof size);
+    return size;
+}
+
+void sqliteFree(void* p) {
+    if (p) poolFree(static_cast<unsigned char*>(p) - kSizeHeader, blockSize(p));
+}
+
+int sqliteSize(void* p) { return p ? static_cast<int>(blockSize(p) - kSizeHeader) : 0; }
+
+void* sqliteRealloc(void* p, int n) {
+    if (!p) return sqliteMalloc(n);
+    if (n <= 0) {
+        sqliteFree(p);
+        return nullptr;
+    }
+    void* moved = sqliteMalloc(n);
+    if (!moved) return nullptr;
+    std::memcpy(moved, p,
+                std::min<std::size_t>(static_cast<std::size_t>(sqliteSize(p)),
+                                      static_cast<std::size_t>(n)));
+    sqliteFree(p);
+    return moved;
+}
+
+int sqliteRoundup(int n) { return (n + 7) & ~7; }
+int sqliteInit(void*) { return SQLITE_OK; }
+void sqliteShutdown(void*) {}
+
+/// Before SQLite's first use in the process; once SQLite has started (a tool that opened a
+/// database first) it keeps its own allocator, which is as correct, only not pooled.
+void useBlockAllocatorForSqlite() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static const sqlite3_mem_methods methods = {sqliteMalloc,   sqliteFree,    sqliteRealloc,
+                                                    sqliteSize,     sqliteRoundup, sqliteInit,
+                                                    sqliteShutdown, nullptr};
+        sqlite3_config(SQLITE_CONFIG_MALLOC, &methods);
+    });
+}
+// At load, too: anything in the process that opens a database before the first store
+// would otherwise start SQLite on its own allocator.
+[[maybe_unused]] const bool g_sqliteOnBlocks = (useBlockAllocatorForSqlite(), true);
 
 // DELETE journal mode: at rest the store is exactly one file, so moving a damaged store
 // aside, backing it up or copying it to another device is a single file operation. A crash
@@ -110,13 +179,16 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : m_file(std::move(file
 KeyValueStore::~KeyValueStore() { close(); }
 
 void KeyValueStore::close() {
-    sqlite3_finalize(m_upsert);
-    m_upsert = nullptr;
+    for (sqlite3_stmt** s : {&m_upsert, &m_begin, &m_commit}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
     sqlite3_close(m_db);
     m_db = nullptr;
 }
 
 void KeyValueStore::open() {
+    useBlockAllocatorForSqlite();
     if (m_file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(m_file.parent_path(), ec);
@@ -222,8 +294,10 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
         }
     }
 
-    if ((rc = sqlite3_prepare_v2(m_db, kUpsertSql, -1, &m_upsert, nullptr)) != SQLITE_OK) {
-        return fail(rc);
+    for (auto [sql, stmt] :
+         {std::pair{kUpsertSql, &m_upsert}, std::pair{"BEGIN IMMEDIATE", &m_begin},
+          std::pair{"COMMIT", &m_commit}}) {
+        if ((rc = sqlite3_prepare_v2(m_db, sql, -1, stmt, nullptr)) != SQLITE_OK) return fail(rc);
     }
     if (!loadAll(why)) return OpenResult::Damaged;
     giveIdentity();
@@ -298,7 +372,7 @@ bool KeyValueStore::loadAll(std::string& why) {
             log("KeyValueStore warning: %s holds no 32-bit integer; read as %d", key.c_str(),
                 value);
         }
-        m_values.insert_or_assign(std::move(key), value);
+        m_values.insert_or_assign(PoolString(key), value);
     }
     if (rc != SQLITE_DONE) {
         why = sqlite3_errmsg(m_db);
@@ -324,16 +398,20 @@ bool KeyValueStore::moveAside() {
     return true;
 }
 
-int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) const {
     std::lock_guard lock(m_mutex);
     if (auto it = m_pending.find(key); it != m_pending.end()) return it->second;
     if (auto it = m_values.find(key); it != m_values.end()) return it->second;
     return defaultValue;
 }
 
-void KeyValueStore::setIntegerForKey(const std::string& key, int value) {
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
     std::lock_guard lock(m_mutex);
-    m_pending.insert_or_assign(key, value);
+    if (auto it = m_pending.find(key); it != m_pending.end()) {
+        it->second = value;
+    } else {
+        m_pending.emplace(PoolString(key), value);
+    }
 }
 
 void KeyValueStore::setCommitListener(CommitListener listener) {
@@ -369,14 +447,16 @@ bool KeyValueStore::commitPending(bool& committed) {
         log("KeyValueStore warning: flush of %zu writes to %s failed at %s: %s", m_pending.size(),
             m_file.c_str(), step, sqlite3_errmsg(m_db));
         sqlite3_reset(m_upsert);
+        sqlite3_reset(m_begin);
+        sqlite3_reset(m_commit);
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     };
 
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failed("begin");
-    }
+    const int begun = sqlite3_step(m_begin);
+    sqlite3_reset(m_begin);
+    if (begun != SQLITE_DONE) return failed("begin");
     for (const auto& [key, value] : m_pending) {
         sqlite3_reset(m_upsert);
         sqlite3_bind_text(m_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -385,10 +465,12 @@ bool KeyValueStore::commitPending(bool& committed) {
     }
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
-    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failed("commit");
+    const int done = sqlite3_step(m_commit);
+    sqlite3_reset(m_commit);
+    if (done != SQLITE_DONE) return failed("commit");
+    for (const auto& [key, value] : m_pending) {
+        m_values.insert_or_assign(key, value);
     }
-    for (auto& [key, value] : m_pending) m_values.insert_or_assign(key, value);
     m_pending.clear();
     committed = true;
     return true;
@@ -396,8 +478,10 @@ bool KeyValueStore::commitPending(bool& committed) {
 
 std::map<std::string, int> KeyValueStore::snapshot() const {
     std::lock_guard lock(m_mutex);
-    std::map<std::string, int> all = m_values;
-    for (const auto& [key, value] : m_pending) all.insert_or_assign(key, value);
+    std::map<std::string, int> all;
+    for (const auto* values : {&m_values, &m_pending}) {
+        for (const auto& [key, value] : *values) all.insert_or_assign(std::string(key), value);
+    }
     return all;
 }
 

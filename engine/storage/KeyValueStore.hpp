@@ -4,6 +4,9 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+
+#include "engine/core/PoolAllocator.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,8 +47,8 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
-    [[nodiscard]] int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
-    void setIntegerForKey(const std::string& key, int value);
+    [[nodiscard]] int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
+    void setIntegerForKey(std::string_view key, int value);
     /// Commits every write since the last flush atomically. Returns false (and logs) when
     /// the commit failed; the writes stay pending for the next flush.
     bool flush();
@@ -80,10 +83,17 @@ private:
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;  // reused by every flush
+    // Prepared once and reused by every flush, so a flush parses no SQL.
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
     mutable std::mutex m_mutex;
-    std::map<std::string, int> m_values;   // committed values
-    std::map<std::string, int> m_pending;  // written since the last flush
+    // Pooled, as a write in the middle of a round (a visit, an ad's count) and its flush
+    // must not reach the heap.
+    using Values =
+        std::map<PoolString, int, std::less<>, PoolAllocator<std::pair<const PoolString, int>>>;
+    Values m_values;   // committed values
+    Values m_pending;  // written since the last flush
 };
 
 }  // namespace engine

@@ -11,8 +11,10 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/KeyValueStore.hpp"
+#include "support/HeapCount.hpp"
 #include "support/StoreWriteKiller.hpp"
 
 namespace fs = std::filesystem;
@@ -751,3 +753,27 @@ TEST_F(LeftoverJournalTest, JournalNotWrittenForTheStoreIsSetAsideAndTheStoreKep
 }
 
 }  // namespace
+
+TEST_F(KeyValueStoreTest, WritesAndFlushesOfKnownKeysAllocateNothing) {
+    if (!engine::BlockAllocator::kPooling || !HeapCount::available()) {
+        GTEST_SKIP() << "blocks come from the heap in this build";
+    }
+    KeyValueStore store(m_path);
+    ASSERT_TRUE(store.isPersistent());
+    // Keys longer than a string's own buffer, as the game's are.
+    const char* kLevel = "GAME_ROPESKIP_BESTSCORE";
+    const char* kVisits = "SHOW_INTERSTITIAL_TIMES";
+    store.setIntegerForKey(kLevel, 1);
+    store.setIntegerForKey(kVisits, 1);
+    ASSERT_TRUE(store.flush());  // the first flush sets SQLite up
+    for (int round = 2; round < 6; ++round) {
+        HeapCount heap;
+        store.setIntegerForKey(kLevel, store.getIntegerForKey(kLevel) + 1);
+        store.setIntegerForKey(kVisits, round);
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(heap.allocations(), 0) << "round " << round;
+    }
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.getIntegerForKey(kLevel), 5) << "every flush reached the file";
+    EXPECT_EQ(reopened.getIntegerForKey(kVisits), 5);
+}

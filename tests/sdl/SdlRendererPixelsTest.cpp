@@ -64,7 +64,8 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
     const char* names[] = {
         "iphone/FTGames/RopeSkipping/bg.png",     "iphone/FTGames/RopeSkipping/ren1.png",
         "iphone/FTGames/RopeSkipping/jump1.png",  "iphone/FTGames/UICommon/bg.png",
-        "iphone/FTGames/UICommon/blackNum_3.png", "iphone/FTGames/jiFenUi/tbar1.png"};
+        "iphone/FTGames/UICommon/blackNum_3.png", "iphone/FTGames/jiFenUi/tbar1.png",
+        "iphone/FTGames/UICommon/blackNum_7.png", "iphone/FTGames/UICommon/blackNum_8.png"};
     // A texture lives on one renderer at a time, so each renderer has its own.
     std::vector<Texture*> mine, theirs;
     for (const char* n : names) {
@@ -80,7 +81,7 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
         ASSERT_TRUE(fast && reference);
         reference->setSdlReference(true);
         const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
-        const int nodes[8] = {};
+        const int nodes[10] = {};
         auto draw = [&](SdlRenderer& r, const std::vector<Texture*>& t, int frameNo) {
             r.beginFrame(canvas);
             // the game's background, scaled to cover the canvas and centred: it overhangs
@@ -115,6 +116,21 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
                 t[5],
                 quad(48, 359, bar.width * fill, bar.height, {255, 255, 255, 255}, 0, 0, fill, 1),
                 BlendMode::Alpha, &nodes[5]);
+            // the man mirrored (a node scaled by -1), pulsing for a few frames then holding
+            const float lean = 0.8f + 0.02f * static_cast<float>(std::min(frameNo, 6));
+            r.drawQuad(t[1],
+                       quad(190, 150, man.width * lean, man.height * lean, {255, 255, 255, 255}, 1,
+                            0, 0, 1),
+                       BlendMode::Alpha, &nodes[6]);
+            // digits side by side at one size: their copies share a page's shelf edge to
+            // edge, and a blit reaching past its own copy would show a neighbour's pixels
+            for (int i = 0; i < 3; ++i) {
+                const Size d = t[6 + i % 2]->contentSize();
+                r.drawQuad(
+                    t[6 + i % 2],
+                    quad(200 + 14.0f * static_cast<float>(i), 420, d.width * 0.8f, d.height * 0.8f),
+                    BlendMode::Alpha, &nodes[7 + i]);
+            }
             r.endFrame();
         };
         for (int frameNo = 0; frameNo < 14; ++frameNo) {

@@ -11,7 +11,7 @@
 #include "engine/assets/Texture.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
-#include "tests/sdl/HeapCount.hpp"
+#include "support/HeapCount.hpp"
 
 using namespace engine;
 
@@ -134,7 +134,7 @@ TEST_F(SdlRendererTest, AxisAlignedQuadsAreOneBlitOthersGoThroughGeometry) {
         {"unrotated", rectQuad(10, 10, 50, 50), 1, 0, 0},
         {"rotated", rotatedQuad(10, 10, 50, 50, 30), 0, 0, 1},
         {"90 degrees", rotatedQuad(10, 10, 50, 50, 90), 0, 0, 1},  // corners permuted
-        {"mirrored", mirrored, 0, 0, 1},
+        {"mirrored", mirrored, 1, 0, 0},  // a flipped copy on the software renderer
         {"vertex colours differ", twoColours, 0, 0, 1},
         // the software renderer blits the texels SDL would cut it to, without SDL scaling
         {"fractional source", halfTexel, 1, 0, 0},
@@ -336,6 +336,89 @@ TEST_F(SdlRendererTest, EmptyAndInvisibleQuadsDrawNothing) {
     t->release();
 }
 
+TEST_F(SdlRendererTest, PicturesTurnedByQuartersShowTurned) {
+    // Turned by a half or a quarter, a picture's corners lie on an upright rectangle, which
+    // SDL's software renderer would take for a (flipped) blit; they go out as triangles
+    // round the centre instead, and must show the picture turned.
+    Texture* t = makeTexture(16, 16, {255, 0, 0, 255}, {0, 255, 0, 255});
+    std::vector<std::uint8_t> px(16 * 16 * 4);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            // quadrants: top left red, top right green, bottom left blue, bottom right white
+            const std::uint8_t r = y < 8 ? (x < 8 ? 255 : 0) : (x < 8 ? 0 : 255);
+            const std::uint8_t g = y < 8 ? (x < 8 ? 0 : 255) : (x < 8 ? 0 : 255);
+            const std::uint8_t b = y < 8 ? 0 : 255;
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * 16 + x) * 4];
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            p[3] = 255;
+        }
+    }
+    t->replacePixels(16, 16, px);
+    const Rgb red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    struct Case {
+        float degrees;  // clockwise
+        Rgb topLeft, topRight, bottomLeft, bottomRight;
+    };
+    for (const Case& c : {Case{90, blue, red, white, green}, Case{180, white, blue, green, red},
+                          Case{270, green, white, red, blue}}) {
+        SCOPED_TRACE(c.degrees);
+        for (int frameNo = 0; frameNo < 3; ++frameNo) {
+            renderer->beginFrame(canvas);
+            renderer->drawQuad(t, rotatedQuad(100, 100, 60, 60, c.degrees), BlendMode::Alpha,
+                               nullptr);
+            renderer->endFrame();
+        }
+        EXPECT_EQ(renderer->lastFrameStats().geometryCalls, 1);
+        auto s = frame();
+        auto at = [&](float x, float y) {
+            const Vec2 p = renderer->pixelsFromCanvas({x, y});
+            return pixelAt(s.get(), static_cast<int>(p.x), static_cast<int>(p.y));
+        };
+        expectNear(at(110, 150), c.topLeft, 0, "top left");
+        expectNear(at(150, 150), c.topRight, 0, "top right");
+        expectNear(at(110, 110), c.bottomLeft, 0, "bottom left");
+        expectNear(at(150, 110), c.bottomRight, 0, "bottom right");
+    }
+    t->release();
+}
+
+TEST(SdlRendererClear, FramesStartClearEvenAfterAFullScreenOpaquePicture) {
+    // A frame whose first picture is opaque and covers the whole output skips the clear;
+    // any other frame, and the bars beside a canvas, are cleared.
+    struct Case {
+        int w, h;
+        Vec2 bare;  // an output pixel the next frame leaves undrawn
+    };
+    for (const Case& c : {Case{480, 800, {240, 400}}, Case{800, 800, {80, 400}}}) {
+        SCOPED_TRACE(c.w);
+        auto r = SdlRenderer::createOffscreen(c.w, c.h);
+        r->setClearColor(0, 255, 0);
+        Texture* bg = makeSolid(64, 64, {0, 0, 255, 255});
+        const Size canvas{320, 533.3333f};
+        for (int frameNo = 0; frameNo < 4; ++frameNo) {
+            r->beginFrame(canvas);
+            r->drawQuad(bg, rectQuad(0, 0, 320, 533.3333f), BlendMode::Alpha, &canvas);
+            r->endFrame();
+        }
+        auto covered = r->capture({});
+        expectNear(pixelAt(covered.get(), c.w / 2, 400), {0, 0, 255}, 0, "the picture");
+        EXPECT_GT(r->lastFrameStats().scaledCopies, 0) << "drawn from its copy";
+        if (c.w == c.h) {
+            expectNear(pixelAt(covered.get(), static_cast<int>(c.bare.x), 400), {0, 255, 0}, 0,
+                       "the bar beside it");
+        }
+        r->beginFrame(canvas);
+        r->drawQuad(nullptr, rectQuad(0, 0, 10, 10, {255, 0, 0, 255}), BlendMode::Alpha, nullptr);
+        r->endFrame();
+        auto next = r->capture({});
+        expectNear(pixelAt(next.get(), static_cast<int>(c.bare.x), static_cast<int>(c.bare.y)),
+                   {0, 255, 0}, 0, "cleared");
+        bg->release();
+    }
+}
+
 TEST(SdlRendererLetterbox, ResizedOutputKeepsProportionsAndClipsToTheCanvas) {
     // A square output for a 320x533 canvas: scale 1.5 from the height, bars left and right.
     auto r = SdlRenderer::createOffscreen(800, 800);
@@ -461,8 +544,9 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
     // every frame, tinted, translucent, additive, overhanging the output and cut to the
     // canvas by bars, a bar filling up (a picture cut at a fraction of a texel), turned
     // pictures, fills and nodes scaled to nothing make no heap allocation at all, in SDL
-    // or here. A size that comes round again (a pulse) gets its copies on its second
-    // round, and from then on allocates nothing.
+    // or here; nor do a picture first shown mid-scene and one changing size once, whose
+    // copies are made then. A size that comes round again (a pulse) gets its copies on its
+    // second round, and from then on allocates nothing.
     if (!HeapCount::available()) GTEST_SKIP() << "the sanitizer owns the allocator";
     for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -472,7 +556,11 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
         Texture* bg = makeTexture(320, 480, {10, 200, 30, 255}, {200, 10, 30, 255});
         Texture* sprite = makeTexture(40, 30, {255, 255, 0, 200}, {0, 255, 255, 255});
         Texture* bar = makeSolid(224, 9, {250, 120, 0, 255});
-        const int nodes[10] = {};
+        Texture* badge = makeTexture(50, 50, {255, 0, 255, 255}, {0, 0, 0, 0});
+        // The cache looks a picture's double-density copy up when it makes the picture;
+        // this one is made here, with none.
+        badge->detailLookedUp = true;
+        const int nodes[12] = {};
         auto draw = [&](int frameNo) {
             renderer->beginFrame(canvas);
             // 1.11 times the canvas height, centred: overhangs both sides
@@ -502,23 +590,33 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
                                nullptr);
             renderer->drawQuad(nullptr, rectQuad(0, 20, 80, 20, {0, 0, 0, 120}), BlendMode::Alpha,
                                nullptr);
+            if (frameNo >= 40) {
+                renderer->drawQuad(badge, rectQuad(120, 420, 52, 39), BlendMode::Alpha, &nodes[10]);
+            }
+            const float grown = frameNo < 50 ? 70.0f : 90.0f;
+            renderer->drawQuad(sprite, rectQuad(10, 440, grown, grown * 0.7f), BlendMode::Alpha,
+                               &nodes[11]);
             renderer->endFrame();
+            return renderer->lastFrameStats().copiesMade;
         };
         for (int i = 0; i < 20; ++i) draw(i);  // the pulse's second round ends on frame 19
         const int sdlBefore = SDL_GetNumAllocations();
         long long allocations = 0;
+        int copiesMade = 0;
         {
             HeapCount count;
-            for (int i = 20; i < 80; ++i) draw(i);
+            for (int i = 20; i < 80; ++i) copiesMade += draw(i);
             allocations = count.allocations();
         }
         EXPECT_EQ(allocations, 0);
+        EXPECT_GE(copiesMade, 2) << "the badge's and the grown sprite's copies";
         EXPECT_EQ(SDL_GetNumAllocations(), sdlBefore);
         EXPECT_EQ(renderer->lastFrameStats().stretched, 3) << "the two growing pictures, the bar";
-        EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 5);
+        EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 7);
         bg->release();
         sprite->release();
         bar->release();
+        badge->release();
     }
 }
 

@@ -103,7 +103,8 @@ constexpr std::size_t kLastDrawSlots = 1024;
 // Enough for every upload and copy a game keeps, with room to spare; past it a copy is
 // not made (the picture is stretched each frame instead).
 constexpr std::size_t kMaxCopies = 2048;
-constexpr std::size_t kTableBytes = 2u << 20;
+// Room for a node of either table (checked below).
+constexpr std::size_t kTableNodeBytes = 192;
 constexpr std::size_t kSightingSlots = 4096;
 // The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
 // would; a copy (a second stretch) only pays once the size holds or comes back.
@@ -209,18 +210,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
     : m_renderer(renderer),
       m_target(std::move(target)),
       m_present(m_target == nullptr),
-      m_tableBuffer(new std::byte[kTableBytes]),
-      // Past the buffer the heap takes over: slower to fill, never a failure.
-      m_tableArena(m_tableBuffer.get(), kTableBytes, std::pmr::new_delete_resource()),
-      m_tablePool(&m_tableArena),
-      m_uploads(&m_tablePool),
-      m_scaled(&m_tablePool) {
+      m_tableNodes(kTableNodeBytes, 2 * kMaxCopies),
+      m_uploads(0, std::hash<Texture*>(), std::equal_to<Texture*>(),
+                SdlPoolAllocator<std::pair<Texture* const, Upload>>(&m_tableNodes)),
+      m_scaled(0, ScaledKeyHash(), std::equal_to<ScaledKey>(),
+               SdlPoolAllocator<std::pair<const ScaledKey, ScaledCopy>>(&m_tableNodes)) {
     m_vertices.reserve(4096);
     m_indices.reserve(6144);
     Texture::onDestroy = &SdlRenderer::onTextureDestroyed;
     SDL_RendererInfo info{};
     m_software =
         SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    static_assert(sizeof(std::pair<const ScaledKey, ScaledCopy>) + 2 * sizeof(void*) <=
+                      kTableNodeBytes &&
+                  sizeof(std::pair<Texture* const, Upload>) + 2 * sizeof(void*) <= kTableNodeBytes);
     m_uploads.reserve(kMaxCopies);
     m_scaled.reserve(kMaxCopies);
     m_lastDraws.resize(kLastDrawSlots);
@@ -396,7 +399,7 @@ void SdlRenderer::invalidateTextures() { releaseAllUploads(); }
 std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<const void*>()(k.upload);
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.tinted ? 1 : 0, k.translucent ? 1 : 0,
-                  static_cast<int>(k.mode)}) {
+                  static_cast<int>(k.mode), k.flipX ? 1 : 0, k.flipY ? 1 : 0}) {
         h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     }
     return h;
@@ -516,15 +519,41 @@ bool SdlRenderer::ensureScratch(int w, int h) {
     return scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255})) != nullptr;
 }
 
-bool SdlRenderer::stretch(Upload* up, const SDL_Rect& src, int dw, int dh,
+bool SdlRenderer::stretch(Upload* up, const SDL_Rect& src, int dw, int dh, bool flipX, bool flipY,
                           const std::uint8_t*& pixels, int& pitch) {
     if (!up->rgba) return false;
     if (dw == src.w && dh == src.h) {
         pitch = up->width * 4;
         pixels = up->rgba + static_cast<std::ptrdiff_t>(src.y) * pitch +
                  static_cast<std::ptrdiff_t>(src.x) * 4;
-        return true;
+        if (!flipX && !flipY) return true;
+        if (!ensureScratch(dw, dh)) return false;
+        auto* to = static_cast<std::uint8_t*>(m_scratchRgba->pixels);
+        for (int y = 0; y < dh; ++y) {
+            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * m_scratchRgba->pitch,
+                        pixels + static_cast<std::ptrdiff_t>(y) * pitch,
+                        static_cast<std::size_t>(dw) * 4);
+        }
+    } else if (!stretchInto(up, src, dw, dh)) {
+        return false;
     }
+    pixels = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
+    pitch = m_scratchRgba->pitch;
+    // SDL scales first and flips the result: the same here.
+    auto* rows = static_cast<std::uint8_t*>(m_scratchRgba->pixels);
+    auto row = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * pitch);
+    };
+    if (flipY) {
+        for (int y = 0; y < dh / 2; ++y) std::swap_ranges(row(y), row(y) + dw, row(dh - 1 - y));
+    }
+    if (flipX) {
+        for (int y = 0; y < dh; ++y) std::reverse(row(y), row(y) + dw);
+    }
+    return true;
+}
+
+bool SdlRenderer::stretchInto(Upload* up, const SDL_Rect& src, int dw, int dh) {
     if (!ensureScratch(dw, dh)) return false;
     // One view, aimed at the picture's own pixels: making one per picture would allocate.
     SDL_Surface* view = m_view.get();
@@ -537,10 +566,7 @@ bool SdlRenderer::stretch(Upload* up, const SDL_Rect& src, int dw, int dh,
     // the result gives the pixels an ARGB stretch would.
     SDL_Rect from = src;
     SDL_Rect to{0, 0, dw, dh};
-    if (SDL_SoftStretchLinear(view, &from, m_scratchRgba.get(), &to) != 0) return false;
-    pixels = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
-    pitch = m_scratchRgba->pitch;
-    return true;
+    return SDL_SoftStretchLinear(view, &from, m_scratchRgba.get(), &to) == 0;
 }
 
 bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
@@ -598,7 +624,7 @@ SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey
     const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
     const std::uint8_t* rgba = nullptr;
     int pitch = 0;
-    if (!stretch(up, src, key.dw, key.dh, rgba, pitch)) return nullptr;
+    if (!stretch(up, src, key.dw, key.dh, key.flipX, key.flipY, rgba, pitch)) return nullptr;
     bool opaque = false;
     ScaledCopy copy;
     copy.visible = visiblePart(rgba, pitch, key.dw, key.dh, opaque);
@@ -669,12 +695,12 @@ void SdlRenderer::copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst) {
 }
 
 bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c,
-                             SDL_BlendMode mode, const void* source) {
+                             SDL_BlendMode mode, const void* source, bool flipX, bool flipY) {
     const int dw = static_cast<int>(dst.w);
     const int dh = static_cast<int>(dst.h);
     const ScaledKey key{up,         src.x, src.y, src.w,
                         src.h,      dw,    dh,    c.r != 255 || c.g != 255 || c.b != 255,
-                        c.a != 255, mode};
+                        c.a != 255, mode,  flipX, flipY};
     const bool worth = worthACopy(source, key);
     ScaledCopy* copy = nullptr;
     if (auto it = m_scaled.find(key); it != m_scaled.end()) {
@@ -726,7 +752,9 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     }
     const std::uint8_t* rgba = nullptr;
     int pitch = 0;
-    if (!stretch(up, src, dw, dh, rgba, pitch) || !ensureScratch(dw, dh)) return false;
+    if (!stretch(up, src, dw, dh, flipX, flipY, rgba, pitch) || !ensureScratch(dw, dh)) {
+        return false;
+    }
     SDL_Texture* scratch = scratchFor(SdlCopyPages::classOf(mode, c));
     if (!scratch) return false;
     // Locking first waits for queued blits of what the scratch held before.
@@ -840,17 +868,27 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
         SDL_RenderFillRectF(m_renderer, &dst);
         return true;
     }
-    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || br.u <= bl.u ||
-        bl.v <= tl.v) {
-        return false;  // mirrored or sheared texture mapping
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || br.u == bl.u ||
+        bl.v == tl.v) {
+        return false;  // sheared texture mapping, or no texel at all
     }
-    const int x0 = wholePixel(tl.u, up->width);
-    const int y0 = wholePixel(tl.v, up->height);
-    const int x1 = wholePixel(br.u, up->width);
-    const int y1 = wholePixel(bl.v, up->height);
+    // Mirrored (a node scaled by -1): SDL's software renderer would flip it through a
+    // rotation that allocates surfaces on every draw; here the copy or the scratch is
+    // flipped instead, to the same pixels.
+    const bool flipX = br.u < bl.u;
+    const bool flipY = bl.v < tl.v;
+    if ((flipX || flipY) && (!m_software || m_sdlReference)) return false;
+    const int x0 = wholePixel(std::min(tl.u, br.u), up->width);
+    const int y0 = wholePixel(std::min(tl.v, bl.v), up->height);
+    const int x1 = wholePixel(std::max(tl.u, br.u), up->width);
+    const int y1 = wholePixel(std::max(tl.v, bl.v), up->height);
     SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+    // SDL placed mirrored pictures on its truncated rectangle: where they have always been.
+    if (flipX || flipY) {
+        dst = sdlPixelsOf(pixelsFromCanvas({tl.x, tl.y}), pixelsFromCanvas({br.x, br.y}));
+    }
     if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0) {
-        if (!m_software || m_sdlReference) return false;
+        if (!m_software || m_sdlReference || flipX || flipY) return false;
         // A cut picture (a filling bar): SDL's software renderer turns this quad's geometry
         // into a blit itself, of the texels its coordinates truncate to, onto the truncated
         // rectangle, and scales that blit the allocating way. The same rectangles here take
@@ -865,7 +903,9 @@ bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, co
     const SDL_BlendMode mode = toSdl(blend);
     if (dst.w <= 0.0f || dst.h <= 0.0f) return true;  // thinner than a pixel: nothing shows
     // 1:1 too: a copy of the part shown, so the whole picture needs no texture of its own.
-    if (m_software && !m_sdlReference && drawScaled(up, src, dst, c, mode, source)) return true;
+    if (m_software && !m_sdlReference && drawScaled(up, src, dst, c, mode, source, flipX, flipY)) {
+        return true;
+    }
     if (!uploadPixels(*up)) return true;  // logged; the picture cannot show
     if (c.r != up->mod.r || c.g != up->mod.g || c.b != up->mod.b) {
         SDL_SetTextureColorMod(up->texture, c.r, c.g, c.b);
@@ -922,10 +962,10 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
     }
     const SDL_Vertex* corner = &m_vertices[static_cast<std::size_t>(base)];
     if (m_software && !m_sdlReference && sdlTakesForABlit(corner)) {
-        // SDL's software renderer would turn these two triangles into a blit (a mirrored
-        // or quarter-turned picture): drawn flipped where it is turned, and through a
-        // rotation that allocates surfaces on every draw. Four triangles about the centre
-        // are never taken for a rectangle.
+        // SDL's software renderer would turn these two triangles into a blit (a picture
+        // turned by a half or a quarter), flipped through a rotation that allocates
+        // surfaces on every draw. Four triangles about the centre are never taken for a
+        // rectangle.
         SDL_Vertex centre = corner[0];
         centre.position.x = (corner[0].position.x + corner[3].position.x) * 0.5f;
         centre.position.y = (corner[0].position.y + corner[3].position.y) * 0.5f;

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/SdlBlockPool.hpp"
 #include "engine/platform/sdl/SdlCopyPages.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -150,6 +150,7 @@ private:
         // Separate copies per blit state (see SdlCopyPages).
         bool tinted, translucent;
         SDL_BlendMode mode;
+        bool flipX, flipY;  // mirrored
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
@@ -166,7 +167,12 @@ private:
         int lastX = 0, lastY = 0;                   // where it was last drawn
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // what it is blitted in
     };
-    using ScaledMap = std::pmr::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash>;
+    using ScaledMap =
+        std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash, std::equal_to<ScaledKey>,
+                           SdlPoolAllocator<std::pair<const ScaledKey, ScaledCopy>>>;
+    using UploadMap =
+        std::unordered_map<Texture*, Upload, std::hash<Texture*>, std::equal_to<Texture*>,
+                           SdlPoolAllocator<std::pair<Texture* const, Upload>>>;
     /// What a node's n-th quad of a frame last showed, to tell a picture that holds from
     /// one that changes every frame or two (a zoom, a flip-book animation). A fixed table:
     /// a collision only costs a stretch or a copy that could have been spared.
@@ -192,7 +198,7 @@ private:
     /// Draws `src` of the upload scaled to `dst` without SDL scaling: from a pre-scaled copy
     /// or through the scratch texture. False when neither can be had.
     bool drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color mod,
-                    SDL_BlendMode mode, const void* source);
+                    SDL_BlendMode mode, const void* source, bool flipX = false, bool flipY = false);
     /// Whether a pre-scaled copy of `key` is worth making: the node has shown it for two
     /// frames running, or it was shown within the last ten seconds (a flip-book's pictures
     /// come round again). Records what is shown.
@@ -203,8 +209,10 @@ private:
     [[nodiscard]] SDL_Rect onOutput(const SDL_FRect& dst) const;
     /// `src` of the upload stretched to `dw` x `dh`: RGBA rows at `pixels`, `pitch` apart
     /// (the picture itself when the size is the same, else the RGBA scratch).
-    bool stretch(Upload* up, const SDL_Rect& src, int dw, int dh, const std::uint8_t*& pixels,
-                 int& pitch);
+    bool stretch(Upload* up, const SDL_Rect& src, int dw, int dh, bool flipX, bool flipY,
+                 const std::uint8_t*& pixels, int& pitch);
+    /// `src` stretched to `dw` x `dh` into the RGBA scratch.
+    bool stretchInto(Upload* up, const SDL_Rect& src, int dw, int dh);
     /// The scratch texture blitted in `blitClass`, made the first time that class is needed.
     SDL_Texture* scratchFor(int blitClass);
     /// Has SDL map `t` for blits in `blitClass` now (none: as blended).
@@ -245,12 +253,10 @@ private:
     SDL_Texture* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
 
-    // Node pools for the two tables, from one buffer made with the renderer: adding an
-    // upload or a copy mid-scene allocates nothing.
-    std::unique_ptr<std::byte[]> m_tableBuffer;
-    std::pmr::monotonic_buffer_resource m_tableArena;
-    std::pmr::unsynchronized_pool_resource m_tablePool;
-    std::pmr::unordered_map<Texture*, Upload> m_uploads;
+    // The two tables' nodes, made with the renderer: adding an upload or a copy mid-scene
+    // allocates nothing.
+    SdlBlockPool m_tableNodes;
+    UploadMap m_uploads;
     bool m_software = false;
     bool m_sdlReference = false;
     std::uint64_t m_frameNumber = 0;

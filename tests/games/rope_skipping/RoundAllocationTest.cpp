@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,53 +12,10 @@
 #include "engine/core/Director.hpp"
 #include "flow/FT_MapScene.hpp"
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
+#include "support/HeapCount.hpp"
 #include "support/SceneHarness.hpp"
 
 using test::SceneHarness;
-
-namespace {
-std::atomic<long long> g_allocations{0};
-thread_local bool t_counting = false;
-}  // namespace
-
-#ifndef FT_ADDRESS_SANITIZER
-// glibc lets a program interpose the C allocator; operator new ends up here too.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-
-static void countAllocation() {
-    if (t_counting) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void* malloc(std::size_t n) {
-    countAllocation();
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t a, std::size_t b) {
-    countAllocation();
-    return __libc_calloc(a, b);
-}
-void* realloc(void* p, std::size_t n) {
-    countAllocation();
-    return __libc_realloc(p, n);
-}
-void* memalign(std::size_t a, std::size_t n) {
-    countAllocation();
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(std::size_t a, std::size_t n) {
-    countAllocation();
-    return __libc_memalign(a, n);
-}
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-    countAllocation();
-    *out = __libc_memalign(a, n);
-    return *out ? 0 : ENOMEM;
-}
-}
-#endif
 
 namespace {
 
@@ -120,13 +74,13 @@ PlayCount playRound(SceneHarness& h) {
             down = true;
             ++count.jumps;
         }
-        const long long before = g_allocations.load();
-        t_counting = true;
-        h.step();
-        t_counting = false;
-        if (const long long n = g_allocations.load() - before; n > 0) {
-            count.allocating.emplace_back(frame, n);
+        long long n = 0;
+        {
+            HeapCount heap;
+            h.step();
+            n = heap.allocations();
         }
+        if (n > 0) count.allocating.emplace_back(frame, n);
         ++count.frames;
     }
     h.director()->setRenderer(renderer);
@@ -145,8 +99,9 @@ PlayCount playRound(SceneHarness& h) {
 }
 
 TEST(RoundAllocations, ASecondRoundPlayedWithTapsAllocatesNothingOnTheFrameThread) {
-    if (!engine::BlockAllocator::kPooling)
+    if (!engine::BlockAllocator::kPooling || !HeapCount::available()) {
         GTEST_SKIP() << "blocks come from the heap in this build";
+    }
     SceneHarness h(480, 800);
     h.run(FT_MapScene::scene());
     h.step(40);

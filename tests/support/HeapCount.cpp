@@ -1,4 +1,4 @@
-#include "tests/sdl/HeapCount.hpp"
+#include "support/HeapCount.hpp"
 
 #include <cerrno>
 #include <cstddef>
