@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/sdl/StopSignals.hpp"
 #include "shell/HostBridge.hpp"
 
 namespace {
@@ -38,23 +39,23 @@ void DesktopHost::install(bool headless, std::function<void()> requestQuit,
         }
         if (SDL_OpenURL(url) != 0) engine::log("cannot open %s: %s", url, SDL_GetError());
     });
-    HostBridge::setNativeHost("showExitConfirmDlg", "()V",
-                              [headless, requestQuit, dialogClosed](const HostArg&) {
-                                  if (headless) return;  // "keep playing"
-                                  const SDL_MessageBoxButtonData buttons[] = {
-                                      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
-                                      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
-                                  };
-                                  const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                                                               nullptr,
-                                                               "Fitness Trail",
-                                                               "Do you want to quit the game?",
-                                                               SDL_arraysize(buttons),
-                                                               buttons,
-                                                               nullptr};
-                                  int chosen = 0;
-                                  const bool shown = SDL_ShowMessageBox(&box, &chosen) == 0;
-                                  if (dialogClosed) dialogClosed();
-                                  if (shown && chosen == 1 && requestQuit) requestQuit();
-                              });
+    HostBridge::setNativeHost(
+        "showExitConfirmDlg", "()V", [headless, requestQuit, dialogClosed](const HostArg&) {
+            if (headless) return;  // "keep playing"
+            const SDL_MessageBoxButtonData buttons[] = {
+                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
+                {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
+            };
+            const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
+                                         nullptr,
+                                         "Fitness Trail",
+                                         "Do you want to quit the game?",
+                                         SDL_arraysize(buttons),
+                                         buttons,
+                                         nullptr};
+            int chosen = 0;
+            const bool shown = engine::StopSignals::showMessageBox(box, &chosen);
+            if (dialogClosed) dialogClosed();
+            if (shown && chosen == 1 && requestQuit) requestQuit();
+        });
 }

@@ -22,6 +22,7 @@
 #include "engine/core/Platform.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
+#include "engine/platform/sdl/StopSignals.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 
@@ -98,12 +99,16 @@ DesktopRunner::~DesktopRunner() { tearDown(); }
 void DesktopRunner::tellInWindow(const std::string& message, bool error) {
     if (m_options.headless) return;
     // Works before and after the video subsystem starts; without a display it just fails.
-    SDL_ShowSimpleMessageBox(
+    engine::StopSignals::showSimpleMessageBox(
         error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", message.c_str(),
         m_platform && m_platform->window() ? m_platform->window()->sdlWindow() : nullptr);
 }
 
 bool DesktopRunner::setUp() {
+    // A window's run ends on SIGTERM or SIGINT as when the window is closed, even with a
+    // message box up. A headless run keeps the default: it may be waiting on its script's
+    // input, and it ends at once.
+    if (!m_options.headless) engine::StopSignals::install();
     std::error_code ec;
     const auto resources = m_options.resources ? *m_options.resources : defaultResources();
     if (auto problem = ResourceCheck::problem(resources, m_hooks.resourceMarker)) {

@@ -498,6 +498,38 @@ TEST(AssetPictures, MapPanelLevelNumberClearsTheCalorieBar) {
     }
 }
 
+// The game-over words are centred on the panel at 0.6 of its height. Their letters must
+// stay clear of the panel's dashed inner border on both sides: it is found on the rows the
+// words cover as the orange dashes nearest the middle, in the outer quarters of the panel.
+TEST(AssetPictures, GameOverWordsStayInsideThePanelsDashedBorder) {
+    for (const char* set : {"iphone", "ipad"}) {
+        const std::string dir = kRoot + "/" + set + "/FTGames/UICommon/";
+        const int f = std::string(set) == "ipad" ? 2 : 1;
+        Rgba panel, words;
+        ASSERT_TRUE(loadRgba(dir + "newpannel.png", &panel));
+        ASSERT_TRUE(loadRgba(dir + "newzi.png", &words));
+        const int top = int(0.4 * panel.h - 0.5 * words.h);
+        ASSERT_TRUE(top >= 0 && top + words.h <= panel.h) << set;
+        auto dash = [](const unsigned char* c) {
+            return c[3] > 200 && c[0] > 235 && c[1] > 150 && c[1] < 205 && c[2] > 40 && c[2] < 110;
+        };
+        int borderLeft = -1, borderRight = panel.w;
+        for (int y = top; y < top + words.h; ++y)
+            for (int x = 0; x < panel.w / 4; ++x) {
+                if (dash(panel.at(x, y))) borderLeft = std::max(borderLeft, x);
+                if (dash(panel.at(panel.w - 1 - x, y)))
+                    borderRight = std::min(borderRight, panel.w - 1 - x);
+            }
+        ASSERT_GE(borderLeft, 0) << set << ": no dashed border beside the words";
+        ASSERT_LT(borderRight, panel.w) << set << ": no dashed border beside the words";
+        const Ink m = inkMargins(words);
+        const int offset = (panel.w - words.w) / 2;
+        const int inkLeft = offset + m.left, inkRight = offset + words.w - 1 - m.right;
+        EXPECT_GE(inkLeft - borderLeft, 10 * f) << set << " left";
+        EXPECT_GE(borderRight - inkRight, 10 * f) << set << " right";
+    }
+}
+
 // The yoga man's eyes are sprites at (0.4 W, 0.84 H) and (0.6 W, 0.84 H) of
 // his picture, bobbing up by one unit; under them must be his face: opaque,
 // and none of it the red of the sweat band.

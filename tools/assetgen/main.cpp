@@ -295,8 +295,13 @@ int main(int argc, char** argv) {
         cairo_destroy(cr);
         if (only.empty() || std::string("ts.png").find(only) != std::string::npos || only == "ts") {
             mkdirs(out);
-            writePng(sheet, out + "/ts.png");
-            std::ofstream(out + "/ts.plist") << pl.str();
+            std::ofstream plist(out + "/ts.plist");
+            plist << pl.str();
+            plist.close();
+            if (!writePng(sheet, out + "/ts.png") || !plist) {
+                std::cerr << "assetgen: cannot write the rope sheet into " << out << "\n";
+                return 1;
+            }
         }
         if (!contact.empty() && (contactFilter.empty() ||
                                  std::string("ts.png").find(contactFilter) != std::string::npos))
@@ -336,7 +341,13 @@ int main(int argc, char** argv) {
             m << s.name << " " << s.name.substr(s.name.size() - 3) << " " << s.kind << "\n";
         if (only.empty()) {
             mkdirs(out);
-            std::ofstream(out + "/manifest.txt") << m.str();
+            std::ofstream manifest(out + "/manifest.txt");
+            manifest << m.str();
+            manifest.close();
+            if (!manifest) {
+                std::cerr << "assetgen: cannot write " << out << "/manifest.txt\n";
+                return 1;
+            }
         }
     }
 

@@ -745,7 +745,9 @@ static void registerUiCommon() {
         t.size = 18;
         t.fill = hex(0x7a4a1a);
         t.outlineWidth = 0;
-        t.maxWidth = w;
+        // The line sits centred on the 260-wide panel, whose dashed border runs 14 in from
+        // its edges: kept 12 in from each side of this picture, it clears the border by 18.
+        t.maxWidth = w - 24;
         text(cr, "Great workout! See your result.", w / 2, h / 2, t);
     });
     for (int k = 1; k <= 2; ++k)

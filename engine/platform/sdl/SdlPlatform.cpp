@@ -2,6 +2,7 @@
 
 #include "engine/assets/TextureCache.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/sdl/StopSignals.hpp"
 
 namespace engine {
 
@@ -190,6 +191,10 @@ bool SdlPlatform::pumpEvents() {
     if (!isHeadless()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handleEvent(e);
+    }
+    if (!m_quit && StopSignals::requested()) {
+        log("stopped by a signal: closing as when the window is closed");
+        m_quit = true;
     }
     if (m_surfaceDirty) {
         m_surfaceDirty = false;

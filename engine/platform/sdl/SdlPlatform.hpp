@@ -71,7 +71,7 @@ public:
 
     /// Handles every pending event (headless runs have none to poll, but a surface
     /// re-created by handleEvent() is still reported here). False once the
-    /// window was closed.
+    /// window was closed, or a stop signal came (StopSignals, when installed).
     bool pumpEvents();
     /// Handles one event as pumpEvents() does (tests feed events here). Surface
     /// re-creation is reported at the end of the pump, once per burst of events.

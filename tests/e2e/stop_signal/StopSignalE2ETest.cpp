@@ -1,0 +1,140 @@
+// The real game in a window under Xvfb, ended by a signal as a logout, a shutdown or a
+// parent process ends it: with the exit confirmation up (its box runs in a child process
+// that the game waits for) and without. Either way the game must close as when its window
+// is closed: a clean exit soon after the signal, the box's process gone with it, and the
+// store just as it was. Killed outright, the game cannot close, but its box must go too.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+
+#include "engine/storage/KeyValueStore.hpp"
+#include "tests/e2e/ScriptedRound.hpp"
+
+namespace fs = std::filesystem;
+using namespace test::e2e;
+
+namespace {
+
+constexpr std::pair<const char*, int> kProgress[] = {
+    {"GAME_CALORIE", 26}, {"GAME_ROPESKIP_BESTSCORE", 13}, {"BLINKID", 1}};
+
+std::string text(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool haveXvfb() {
+    return std::system(
+               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 "
+               "&& command -v awk >/dev/null 2>&1") == 0;
+}
+
+/// Starts the game in a window, opens the exit confirmation with Escape when `dialog`, sends
+/// `signal` and waits up to 20 s for the game to end. Leaves in `dir`: status.txt (the exit
+/// status as the shell gives it), box.txt (the box's process, when one came up), hung.txt
+/// (only when the game outlived the wait) and left.txt (processes of the box that outlived
+/// the game). Whatever is still running at the end is killed by its pid.
+std::string windowScript(int signal, bool dialog) {
+    std::string s =
+        // The X11 and GL libraries a real window loads keep allocations for the life of the
+        // process; in the sanitizer build their leaks are not ours to report.
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" FT_GAME_RUNNER
+        "' --size 480x800 --mute --resources '" FT_RESOURCES_DIR
+        "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
+        "pid=$!\n"
+        "children() { awk -v p=\"$pid\" '$4 == p { print $1 }' /proc/[0-9]*/stat 2>/dev/null; "
+        "}\n"
+        "ended() { s=$(awk '{ print $3 }' /proc/$pid/stat 2>/dev/null); [ -z \"$s\" ] || "
+        "[ \"$s\" = Z ]; }\n"
+        "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+        "for i in $(seq 400); do [ -s ready.json ] && break; sleep 0.05; done\n";
+    if (dialog) {
+        s +=
+            // No window manager gives the window the focus: the keys go where the pointer is.
+            "xdotool mousemove --window \"$wid\" 240 400 key Escape\n"
+            "box=''\n"
+            "for i in $(seq 200); do box=$(children); [ -n \"$box\" ] && break; sleep 0.05; "
+            "done\n"
+            "echo $box >box.txt\n"
+            "sleep 0.5\n";
+    }
+    s +=
+        "kill -" + std::to_string(signal) +
+        " $pid\n"
+        "for i in $(seq 400); do ended && break; sleep 0.05; done\n"
+        "ended || { echo still running >hung.txt; kill -9 $pid; }\n"
+        "wait $pid; echo $? >status.txt\n"
+        // A box's process that is ending may take a moment after the game.
+        "alive() { s=$(awk '{ print $3 }' /proc/$1/stat 2>/dev/null); [ -n \"$s\" ] && [ \"$s\" != "
+        "Z ]; }\n"
+        ": >left.txt\n"
+        "for b in $box; do\n"
+        "  for i in $(seq 100); do alive $b || break; sleep 0.05; done\n"
+        "  alive $b && { echo $b >>left.txt; kill -9 $b; }\n"
+        "done\n"
+        "exit 0\n";
+    return s;
+}
+
+struct Case {
+    const char* name;
+    int signal;
+    bool dialog;
+    /// The exit status the shell reports.
+    const char* status;
+};
+
+TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmationUp) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run, xdotool or awk is not installed";
+    const Case cases[] = {
+        {"term_with_the_box_up", SIGTERM, true, "0\n"},
+        {"interrupt_with_the_box_up", SIGINT, true, "0\n"},
+        {"term_on_the_title", SIGTERM, false, "0\n"},
+        // Nothing can be closed then, but the box must not stay on the screen for nobody.
+        {"kill_with_the_box_up", SIGKILL, true, "137\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = fs::path(FT_ROUND_RUN_DIR) / c.name;
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(writeStore(dir / "data" / "store.sqlite", kProgress));
+        std::ofstream(dir / "s.txt") << "10 dump ready.json\n";
+        std::ofstream(dir / "run.sh") << windowScript(c.signal, c.dialog);
+        // Two xvfb-run -a started at once can pick the same display: one window test at a
+        // time has the screen. No window manager runs there.
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && flock /tmp/fitness-trail-xvfb.lock timeout 90 xvfb-run -a "
+                                "-s '-screen 0 800x1000x24' sh run.sh";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir;
+
+        if (fs::exists(dir / "hung.txt")) {
+            ADD_FAILURE() << "the game outlived the signal by 20 s";
+            continue;
+        }
+        EXPECT_EQ(text(dir / "status.txt"), c.status) << text(dir / "err.txt");
+        if (c.dialog) {
+            EXPECT_NE(text(dir / "box.txt"), "\n") << "Escape brought up no exit confirmation";
+        }
+        EXPECT_EQ(text(dir / "left.txt"), "") << "the box's process outlived the game";
+
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir / "data", ec)) {
+            EXPECT_EQ(e.path().filename(), "store.sqlite") << "beside the store: " << e.path();
+        }
+        engine::KeyValueStore store(dir / "data" / "store.sqlite");
+        EXPECT_TRUE(store.isPersistent());
+        for (const auto& [key, value] : kProgress) {
+            EXPECT_EQ(store.getIntegerForKey(key, -1), value) << key;
+        }
+    }
+}
+
+}  // namespace
