@@ -2,7 +2,8 @@
 // headless through the real scenes at several window sizes, and every frame's time, draw
 // time and heap allocations on the frame-loop thread are recorded. Per scene and size it
 // reports ms per frame (median and worst of the steady frames), the draw's median, the
-// allocations per steady frame and the worst frame of the switch into the scene.
+// allocations per steady frame and the worst frame of the switch into the scene, and the
+// memory the software renderer keeps for its pre-scaled copies and scratch.
 //
 //   game_frame [--runs N] [--sizes 480x800,768x1024,1920x1080]
 //
@@ -110,6 +111,8 @@ public:
             copiesMade += m_sdl->lastFrameStats().copiesMade;
             stretched += m_sdl->lastFrameStats().stretched;
             copyBytes = std::max(copyBytes, m_sdl->scaledCopyBytes());
+            pageBytes = std::max(pageBytes, m_sdl->scaledCopyBudget());
+            scratchBytes = std::max(scratchBytes, m_sdl->scratchBytes());
         }
     }
     void invalidateTextures() override { m_inner.invalidateTextures(); }
@@ -119,6 +122,9 @@ public:
     int copiesMade = 0;
     int stretched = 0;
     std::size_t copyBytes = 0;
+    // over the whole run
+    std::size_t pageBytes = 0;
+    std::size_t scratchBytes = 0;
 
 private:
     engine::Renderer& m_inner;
@@ -234,12 +240,15 @@ int childMode(const std::string& size, const std::string& outFile) {
     const int rc = DesktopRunner::main(static_cast<int>(args.size()), argv.data(), hooks);
     auto* director = engine::Director::getInstance();
     if (director->renderer() == timing) director->setRenderer(nullptr);
+    const std::size_t pageBytes = timing ? timing->pageBytes : 0;
+    const std::size_t scratchBytes = timing ? timing->scratchBytes : 0;
     delete timing;
     std::filesystem::remove_all(dataDir);
     if (rc != 0) return rc;
 
     std::ofstream out(outFile);
     out << "start " << startUs << "\n";
+    out << "memory " << pageBytes << ' ' << scratchBytes << "\n";
     for (const FrameRecord& r : frames) {
         out << r.us << ' ' << r.drawUs << ' ' << r.allocs << ' ' << r.drawAllocs << ' '
             << r.copiesMade << ' ' << r.stretched << ' ' << r.copyBytes << ' ' << r.label << '\n';
@@ -249,6 +258,8 @@ int childMode(const std::string& size, const std::string& outFile) {
 
 struct Run {
     double startUs = 0;
+    std::size_t pageBytes = 0;
+    std::size_t scratchBytes = 0;
     std::vector<FrameRecord> frames;
 };
 
@@ -256,6 +267,7 @@ bool readRun(const std::string& file, Run& run) {
     std::ifstream in(file);
     std::string word;
     if (!(in >> word >> run.startUs) || word != "start") return false;
+    if (!(in >> word >> run.pageBytes >> run.scratchBytes) || word != "memory") return false;
     FrameRecord r;
     while (in >> r.us >> r.drawUs >> r.allocs >> r.drawAllocs >> r.copiesMade >> r.stretched >>
            r.copyBytes) {
@@ -348,8 +360,10 @@ void report(const std::string& size, const std::vector<Run>& runs) {
     for (const FrameRecord& r : first.frames) copyBytes = std::max(copyBytes, r.copyBytes);
     std::printf(
         "\n%s, %zu runs (start-up before the first frame %.1f ms, pre-scaled copies "
-        "at most %.1f MB)\n",
-        size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0);
+        "at most %.1f MB on %.1f MB of pages made with the renderer, scratch %.1f MB)\n",
+        size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0,
+        static_cast<double>(first.pageBytes) / 1048576.0,
+        static_cast<double>(first.scratchBytes) / 1048576.0);
     std::printf(
         "| scene      | steady frames | ms/frame median | worst | draw median | "
         "allocs/frame max (draw) | mean | worst switch frame ms (frame) |\n");
