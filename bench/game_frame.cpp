@@ -31,6 +31,7 @@
 #include "desktop/NodeInspector.hpp"
 #include "desktop/ProductHooks.hpp"
 #include "engine/assets/Texture.hpp"
+#include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/render/Renderer.hpp"
@@ -171,7 +172,7 @@ struct FrameRecord {
     std::size_t copyBytes = 0;
 };
 
-/// One run of the round at one size; writes "start <us>" and one line per frame.
+/// One run of the round at one size; writes "start <us> <block bytes>" and one line per frame.
 int childMode(const std::string& size, const std::string& outFile) {
     t_frameThread = true;
     const std::string dataDir = "/tmp/ft_game_frame_" + std::to_string(getpid());
@@ -247,7 +248,7 @@ int childMode(const std::string& size, const std::string& outFile) {
     if (rc != 0) return rc;
 
     std::ofstream out(outFile);
-    out << "start " << startUs << "\n";
+    out << "start " << startUs << ' ' << engine::BlockAllocator::shared().reservedBytes() << "\n";
     out << "memory " << pageBytes << ' ' << scratchBytes << "\n";
     for (const FrameRecord& r : frames) {
         out << r.us << ' ' << r.drawUs << ' ' << r.allocs << ' ' << r.drawAllocs << ' '
@@ -258,15 +259,16 @@ int childMode(const std::string& size, const std::string& outFile) {
 
 struct Run {
     double startUs = 0;
-    std::size_t pageBytes = 0;
-    std::size_t scratchBytes = 0;
+    std::size_t blockBytes = 0;    // what the engine's block allocator holds at the end
+    std::size_t pageBytes = 0;     // the software renderer's pages for copies
+    std::size_t scratchBytes = 0;  // and its scratch
     std::vector<FrameRecord> frames;
 };
 
 bool readRun(const std::string& file, Run& run) {
     std::ifstream in(file);
     std::string word;
-    if (!(in >> word >> run.startUs) || word != "start") return false;
+    if (!(in >> word >> run.startUs >> run.blockBytes) || word != "start") return false;
     if (!(in >> word >> run.pageBytes >> run.scratchBytes) || word != "memory") return false;
     FrameRecord r;
     while (in >> r.us >> r.drawUs >> r.allocs >> r.drawAllocs >> r.copiesMade >> r.stretched >>
@@ -360,10 +362,12 @@ void report(const std::string& size, const std::vector<Run>& runs) {
     for (const FrameRecord& r : first.frames) copyBytes = std::max(copyBytes, r.copyBytes);
     std::printf(
         "\n%s, %zu runs (start-up before the first frame %.1f ms, pre-scaled copies "
-        "at most %.1f MB on %.1f MB of pages made with the renderer, scratch %.1f MB)\n",
+        "at most %.1f MB on %.1f MB of pages made with the renderer, scratch %.1f MB, "
+        "engine blocks %.0f KB)\n",
         size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0,
         static_cast<double>(first.pageBytes) / 1048576.0,
-        static_cast<double>(first.scratchBytes) / 1048576.0);
+        static_cast<double>(first.scratchBytes) / 1048576.0,
+        static_cast<double>(first.blockBytes) / 1024.0);
     std::printf(
         "| scene      | steady frames | ms/frame median | worst | draw median | "
         "allocs/frame max (draw) | mean | worst switch frame ms (frame) |\n");

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
+#include "support/HeapCount.hpp"
 
 using namespace engine;
 
@@ -116,4 +117,21 @@ TEST(SdlAudioBackend, NoSoundDeviceIsSilentNotAFailure) {
     }
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, nullptr, SDL_HINT_OVERRIDE);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+}
+
+TEST(SdlAudioBackend, APreloadedEffectPlayedOnEveryTapAllocatesNothing) {
+    if (!HeapCount::available()) GTEST_SKIP() << "the sanitizer owns the allocator";
+    const std::string effect = writeWav("tap.wav", 2000).string();
+    SdlAudioBackend audio(SdlAudioBackend::Device::Dummy);
+    ASSERT_TRUE(audio.isOpen());
+    audio.preloadEffect(effect);
+    audio.playEffect(effect);  // the mixer's first channel set-up
+    // Fewer plays than the mixer's 16 channels: whether a channel is free again by the
+    // next play depends on the audio thread's pace, and a first "no free channel" makes
+    // SDL set up its error text for the thread.
+    for (int tap = 0; tap < 12; ++tap) {
+        HeapCount heap;
+        audio.playEffect(effect);
+        EXPECT_EQ(heap.allocations(), 0) << "tap " << tap;
+    }
 }
