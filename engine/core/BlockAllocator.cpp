@@ -1,5 +1,6 @@
 #include "engine/core/BlockAllocator.hpp"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -26,10 +27,17 @@ BlockAllocator::~BlockAllocator() {
 }
 
 std::size_t BlockAllocator::classOf(std::size_t size) {
-    // Few classes: a short scan beats a table that would have to live somewhere.
-    std::size_t c = 0;
-    while (kSizes[c] < size) ++c;
-    return c;
+    // By 16-byte steps: every class size is a multiple of 16.
+    static constexpr auto kClassOfStep = [] {
+        std::array<std::uint8_t, kMaxBlockSize / 16 + 1> table{};
+        std::size_t c = 0;
+        for (std::size_t step = 0; step < table.size(); ++step) {
+            while (kSizes[c] < step * 16) ++c;
+            table[step] = static_cast<std::uint8_t>(c);
+        }
+        return table;
+    }();
+    return kClassOfStep[(size + 15) / 16];
 }
 
 void* BlockAllocator::allocate(std::size_t size) {
