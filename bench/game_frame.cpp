@@ -2,7 +2,8 @@
 // headless through the real scenes at several window sizes, and every frame's time, draw
 // time and heap allocations on the frame-loop thread are recorded. Per scene and size it
 // reports ms per frame (median and worst of the steady frames), the draw's median, the
-// allocations per steady frame and the worst frame of the switch into the scene.
+// allocations per steady frame and the worst frame of the switch into the scene, and the
+// memory the software renderer keeps for its pre-scaled copies and scratch.
 //
 //   game_frame [--runs N] [--sizes 480x800,768x1024,1920x1080]
 //
@@ -111,6 +112,8 @@ public:
             copiesMade += m_sdl->lastFrameStats().copiesMade;
             stretched += m_sdl->lastFrameStats().stretched;
             copyBytes = std::max(copyBytes, m_sdl->scaledCopyBytes());
+            pageBytes = std::max(pageBytes, m_sdl->scaledCopyBudget());
+            scratchBytes = std::max(scratchBytes, m_sdl->scratchBytes());
         }
     }
     void invalidateTextures() override { m_inner.invalidateTextures(); }
@@ -120,6 +123,9 @@ public:
     int copiesMade = 0;
     int stretched = 0;
     std::size_t copyBytes = 0;
+    // over the whole run
+    std::size_t pageBytes = 0;
+    std::size_t scratchBytes = 0;
 
 private:
     engine::Renderer& m_inner;
@@ -235,12 +241,15 @@ int childMode(const std::string& size, const std::string& outFile) {
     const int rc = DesktopRunner::main(static_cast<int>(args.size()), argv.data(), hooks);
     auto* director = engine::Director::getInstance();
     if (director->renderer() == timing) director->setRenderer(nullptr);
+    const std::size_t pageBytes = timing ? timing->pageBytes : 0;
+    const std::size_t scratchBytes = timing ? timing->scratchBytes : 0;
     delete timing;
     std::filesystem::remove_all(dataDir);
     if (rc != 0) return rc;
 
     std::ofstream out(outFile);
     out << "start " << startUs << ' ' << engine::BlockAllocator::shared().reservedBytes() << "\n";
+    out << "memory " << pageBytes << ' ' << scratchBytes << "\n";
     for (const FrameRecord& r : frames) {
         out << r.us << ' ' << r.drawUs << ' ' << r.allocs << ' ' << r.drawAllocs << ' '
             << r.copiesMade << ' ' << r.stretched << ' ' << r.copyBytes << ' ' << r.label << '\n';
@@ -250,7 +259,9 @@ int childMode(const std::string& size, const std::string& outFile) {
 
 struct Run {
     double startUs = 0;
-    std::size_t blockBytes = 0;  // what the engine's block allocator holds at the end
+    std::size_t blockBytes = 0;    // what the engine's block allocator holds at the end
+    std::size_t pageBytes = 0;     // the software renderer's pages for copies
+    std::size_t scratchBytes = 0;  // and its scratch
     std::vector<FrameRecord> frames;
 };
 
@@ -258,6 +269,7 @@ bool readRun(const std::string& file, Run& run) {
     std::ifstream in(file);
     std::string word;
     if (!(in >> word >> run.startUs >> run.blockBytes) || word != "start") return false;
+    if (!(in >> word >> run.pageBytes >> run.scratchBytes) || word != "memory") return false;
     FrameRecord r;
     while (in >> r.us >> r.drawUs >> r.allocs >> r.drawAllocs >> r.copiesMade >> r.stretched >>
            r.copyBytes) {
@@ -350,8 +362,11 @@ void report(const std::string& size, const std::vector<Run>& runs) {
     for (const FrameRecord& r : first.frames) copyBytes = std::max(copyBytes, r.copyBytes);
     std::printf(
         "\n%s, %zu runs (start-up before the first frame %.1f ms, pre-scaled copies "
-        "at most %.1f MB, engine blocks %.0f KB)\n",
+        "at most %.1f MB on %.1f MB of pages made with the renderer, scratch %.1f MB, "
+        "engine blocks %.0f KB)\n",
         size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0,
+        static_cast<double>(first.pageBytes) / 1048576.0,
+        static_cast<double>(first.scratchBytes) / 1048576.0,
         static_cast<double>(first.blockBytes) / 1024.0);
     std::printf(
         "| scene      | steady frames | ms/frame median | worst | draw median | "

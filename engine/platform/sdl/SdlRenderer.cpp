@@ -113,21 +113,30 @@ constexpr int kHeldFramesForACopy = 2;
 // budget bounds what that holds.
 constexpr std::uint64_t kKeepFrames = 600;
 
-/// Pages for copies of 16 canvases of pictures (copies keep only what is not transparent):
-/// a scene's layers of full-screen art, a transition's two scenes and a full-screen
-/// flip-book (the rope's 37 pictures) all kept; never less than 16 MB. Each page holds a
-/// full-screen picture overhanging the output by a quarter.
+/// Pages for copies of 16 canvases of pictures (copies keep only what is not transparent
+/// and on the output): a scene's layers of full-screen art, a transition's two scenes and
+/// a full-screen flip-book (the rope's 37 pictures) all kept. Never less than 16 MB, nor
+/// more than 192 MB (a 4K window's full-screen pictures are not all kept), and 2 to 32
+/// pages. A page is a quarter bigger each way than the output, room for a full-screen
+/// picture and then some.
 struct PageShape {
     int w, h, count;
 };
 PageShape pagesFor(int outW, int outH) {
-    const int w = (std::max(outW, 16) * 5 / 4 + 63) / 64 * 64;
-    const int h = (std::max(outH, 16) * 5 / 4 + 63) / 64 * 64;
+    int w = (std::max(outW, 16) * 5 / 4 + 63) / 64 * 64;
+    int h = (std::max(outH, 16) * 5 / 4 + 63) / 64 * 64;
     const auto canvas = static_cast<std::size_t>(std::max(outW, 1)) *
                         static_cast<std::size_t>(std::max(outH, 1)) * 4;
-    const std::size_t budget = std::max<std::size_t>(16u << 20, canvas * 16);
-    const std::size_t page = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    return {w, h, static_cast<int>(std::max<std::size_t>(2, (budget + page - 1) / page))};
+    const std::size_t budget = std::clamp<std::size_t>(canvas * 16, 16u << 20, 192u << 20);
+    auto bytes = [&] { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; };
+    if (bytes() > budget) {
+        // An 8K window: one page of the budget, still holding a full-screen picture.
+        const double shrink = std::sqrt(static_cast<double>(budget) / static_cast<double>(bytes()));
+        w = std::max(outW, static_cast<int>(w * shrink));
+        h = std::max(outH, static_cast<int>(h * shrink));
+    }
+    const std::size_t count = std::clamp<std::size_t>(budget / bytes(), 1, 32);
+    return {w, h, static_cast<int>(std::max<std::size_t>(count, bytes() * 2 <= budget ? 2 : 1))};
 }
 
 /// The overlap of two rectangles (w or h 0 when none).
@@ -235,6 +244,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
     // Made now, so the first frame that needs them does not pay for them.
     if (m_software) {
         ensureScratch(m_outW, m_outH);
+        // The plain blended one is what nearly everything is drawn with.
+        scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255}), m_outW,
+                   m_outH);
         const PageShape shape = pagesFor(m_outW, m_outH);
         m_pages = std::make_unique<SdlCopyPages>(m_renderer, shape.w, shape.h, shape.count);
         const int plain = SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255});
@@ -249,8 +261,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
 SdlRenderer::~SdlRenderer() {
     releaseAllUploads();
     m_pages.reset();
-    for (SDL_Texture* t : m_scratchTextures) {
-        if (t) SDL_DestroyTexture(t);
+    for (const ScratchTexture& s : m_scratchTextures) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
     }
     SDL_DestroyRenderer(m_renderer);
 }
@@ -413,11 +425,12 @@ std::size_t SdlRenderer::scaledCopyBudget() const { return m_pages ? m_pages->by
 
 std::size_t SdlRenderer::scratchBytes() const {
     // the RGBA stretch target and the textures made so far
-    const auto one =
-        static_cast<std::size_t>(m_scratchW) * static_cast<std::size_t>(m_scratchH) * 4;
-    std::size_t n = 1;
-    for (SDL_Texture* t : m_scratchTextures) n += t ? 1 : 0;
-    return one * n;
+    auto bytes = [](int w, int h) {
+        return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    };
+    std::size_t n = bytes(m_scratchW, m_scratchH);
+    for (const ScratchTexture& s : m_scratchTextures) n += s.texture ? bytes(s.w, s.h) : 0;
+    return n;
 }
 
 void SdlRenderer::dropScaledCopy(ScaledMap::iterator it) {
@@ -473,18 +486,28 @@ SdlCopyPages::Slot SdlRenderer::slotFor(int w, int h, int blitClass) {
     return m_pages->allocate(w, h, blitClass);
 }
 
-SDL_Texture* SdlRenderer::scratchFor(int blitClass) {
-    SDL_Texture*& t = m_scratchTextures[static_cast<std::size_t>(blitClass)];
-    if (!t && m_scratchW > 0) {
-        // Streaming: SDL never run-length encodes it, and locking hands out its own pixels.
-        t = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              m_scratchW, m_scratchH);
-        if (t) {
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            primeFor(t, blitClass);
-        }
+SDL_Texture* SdlRenderer::scratchFor(int blitClass, int w, int h) {
+    ScratchTexture& s = m_scratchTextures[static_cast<std::size_t>(blitClass)];
+    if (s.texture && s.w >= w && s.h >= h) return s.texture;
+    // At least the output's size, so a picture growing on screen does not remake it every
+    // frame; bigger only for pictures overhanging the output, and only in their class.
+    const int sw = std::max({w, s.w, m_outW});
+    const int sh = std::max({h, s.h, m_outH});
+    if (s.texture) {
+        flush();
+        SDL_RenderFlush(m_renderer);  // queued blits may still read it
+        SDL_DestroyTexture(s.texture);
+        s = {};
     }
-    return t;
+    // Streaming: SDL never run-length encodes it, and locking hands out its own pixels.
+    s.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  sw, sh);
+    if (!s.texture) return nullptr;
+    s.w = sw;
+    s.h = sh;
+    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+    primeFor(s.texture, blitClass);
+    return s.texture;
 }
 
 void SdlRenderer::primeFor(SDL_Texture* t, int blitClass) {
@@ -504,19 +527,12 @@ bool SdlRenderer::ensureScratch(int w, int h) {
     if (m_scratchRgba && m_scratchW >= w && m_scratchH >= h) return true;
     const int sw = std::max(w, m_scratchW);
     const int sh = std::max(h, m_scratchH);
-    flush();
-    SDL_RenderFlush(m_renderer);  // queued blits may still read the old textures
-    for (SDL_Texture*& t : m_scratchTextures) {
-        if (t) SDL_DestroyTexture(t);
-        t = nullptr;
-    }
     m_scratchW = m_scratchH = 0;
     m_scratchRgba.reset(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32));
     if (!m_scratchRgba) return false;
     m_scratchW = sw;
     m_scratchH = sh;
-    // The plain blended one is what nearly everything is drawn with.
-    return scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255})) != nullptr;
+    return true;
 }
 
 bool SdlRenderer::stretch(Upload* up, const SDL_Rect& src, int dw, int dh, bool flipX, bool flipY,
@@ -752,10 +768,8 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     }
     const std::uint8_t* rgba = nullptr;
     int pitch = 0;
-    if (!stretch(up, src, dw, dh, flipX, flipY, rgba, pitch) || !ensureScratch(dw, dh)) {
-        return false;
-    }
-    SDL_Texture* scratch = scratchFor(SdlCopyPages::classOf(mode, c));
+    if (!stretch(up, src, dw, dh, flipX, flipY, rgba, pitch)) return false;
+    SDL_Texture* scratch = scratchFor(SdlCopyPages::classOf(mode, c), dw, dh);
     if (!scratch) return false;
     // Locking first waits for queued blits of what the scratch held before.
     void* pixels = nullptr;

@@ -213,8 +213,9 @@ private:
                  const std::uint8_t*& pixels, int& pitch);
     /// `src` stretched to `dw` x `dh` into the RGBA scratch.
     bool stretchInto(Upload* up, const SDL_Rect& src, int dw, int dh);
-    /// The scratch texture blitted in `blitClass`, made the first time that class is needed.
-    SDL_Texture* scratchFor(int blitClass);
+    /// The scratch texture blitted in `blitClass`, holding at least w x h, made the first
+    /// time that class is needed.
+    SDL_Texture* scratchFor(int blitClass, int w, int h);
     /// Has SDL map `t` for blits in `blitClass` now (none: as blended).
     void primeFor(SDL_Texture* t, int blitClass);
     bool ensureScratch(int w, int h);
@@ -272,7 +273,11 @@ private:
     int m_sourceOrdinal = 0;
     SdlSurfacePtr m_scratchRgba;  // what is stretched into, then converted
     // one streaming texture per blit class, made when first needed
-    std::array<SDL_Texture*, SdlCopyPages::kClasses> m_scratchTextures{};  // owned
+    struct ScratchTexture {
+        SDL_Texture* texture = nullptr;  // owned
+        int w = 0, h = 0;
+    };
+    std::array<ScratchTexture, SdlCopyPages::kClasses> m_scratchTextures{};
     int m_scratchW = 0;
     int m_scratchH = 0;
     SdlSurfacePtr m_view;  // aimed at an upload's pixels to stretch from
