@@ -51,6 +51,33 @@ TEST(Action, StartedBeforeTheFrameItEndsNFramesLater) {
     EXPECT_FLOAT_EQ(f.node->getPositionX(), 30.0f);
 }
 
+// A target of member call-backs that counts its calls and the node each one came with.
+class CallTarget : public engine::Object {
+public:
+    void hit() { ++hits; }
+    void hitWith(engine::Node* n) { from.push_back(n); }
+    int hits = 0;
+    std::vector<engine::Node*> from;
+};
+
+TEST(Action, MemberCallBacksKeepTheirTargetAliveAndAreSkippedWithoutOne) {
+    Fixture f;
+    auto* target = new CallTarget();
+    engine::Ref<CallTarget> watch(target);
+    f.node->runAction(engine::Sequence::create(
+        engine::CallFunc::create(target, callfunc_selector(CallTarget::hit)),
+        engine::CallFuncN::create(target, callfuncN_selector(CallTarget::hitWith)),
+        // No target: nothing to call, and nothing may be called on a null object.
+        engine::CallFunc::create(nullptr, callfunc_selector(CallTarget::hit)),
+        engine::CallFuncN::create(nullptr, callfuncN_selector(CallTarget::hitWith)),
+        engine::CallFunc::create(target, callfunc_selector(CallTarget::hit))));
+    target->release();  // the actions hold it now, with `watch`
+    EXPECT_GT(target->retainCount(), 1u);
+    f.h.step(2);
+    EXPECT_EQ(target->hits, 2);
+    EXPECT_EQ(target->from, (std::vector<engine::Node*>{f.node}));
+}
+
 struct EndStateCase {
     const char* name;
     std::function<engine::FiniteTimeAction*()> make;
