@@ -16,6 +16,14 @@ void* Object::operator new(std::size_t size) { return poolAllocate(size); }
 
 void Object::operator delete(void* p, std::size_t size) noexcept { poolFree(p, size); }
 
+void* Object::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Object::operator delete(void* p, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(p, alignment);
+}
+
 Object::Object() { g_live.fetch_add(1, std::memory_order_relaxed); }
 
 Object::~Object() { g_live.fetch_sub(1, std::memory_order_relaxed); }

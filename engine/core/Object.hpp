@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace engine {
 
@@ -19,6 +20,9 @@ public:
     /// every tap reuses a block instead of reaching the heap.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
+    /// An over-aligned object (none so far) comes from the heap, and goes back there.
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* p, std::size_t size, std::align_val_t alignment) noexcept;
 
     /// Adds one reference.
     void retain();

@@ -133,6 +133,22 @@ TEST(BlockAllocator, NodesAndActionsMadeAndDroppedEveryFrameReuseTheirBlocks) {
     EXPECT_EQ(shared.blocksInUse(), inUse) << "every block given back";
 }
 
+namespace {
+struct alignas(64) WideObject : engine::Object {
+    unsigned char bytes[64];
+};
+}  // namespace
+
+TEST(BlockAllocator, AnOverAlignedObjectKeepsItsAlignment) {
+    // Made and destroyed a few times: one served from a 16-byte block would show in
+    // the address, and handing a heap block to the pool (or back) in the sanitizers.
+    for (int i = 0; i < 4; ++i) {
+        auto* o = new WideObject();
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(o) % 64, 0u);
+        o->release();
+    }
+}
+
 TEST(PoolAllocator, ContainersUsingItBehaveAsOrdinaryOnes) {
     engine::PoolVector<int> v;
     for (int i = 0; i < 1000; ++i) v.push_back(i);  // past the largest class: heap-served
