@@ -134,9 +134,10 @@ private:
         // stretched from.
         const std::uint8_t* rgba = nullptr;
         // The whole picture as an SDL texture holding the current pixels. On the software
-        // renderer it is made only when a quad needs the picture itself (turned, or cut
-        // unevenly); everything else is drawn from copies and the scratch, and a big sheet
-        // is not converted and copied twice on the frame it first shows.
+        // renderer it is made only when a quad needs the picture itself (turned, or its
+        // texture coordinates sheared); everything else is drawn from copies and the
+        // scratch, and a big sheet is not converted and copied twice on the frame it first
+        // shows.
         SDL_Texture* texture = nullptr;  // owned
         bool uploaded = false;
         // SDL state last set on the texture, so unchanged state costs no call
@@ -203,7 +204,7 @@ private:
     /// frames running, or it was shown within the last ten seconds (a flip-book's pictures
     /// come round again). Records what is shown.
     bool worthACopy(const void* source, const ScaledKey& key);
-    /// A new pre-scaled copy for `key`, or null (over budget, or SDL failed).
+    /// A new pre-scaled copy for `key` drawn at `dst`, or null (no room on the pages).
     ScaledCopy* makeScaledCopy(Upload* up, const ScaledKey& key, const SDL_FRect& dst);
     /// The part of a picture drawn at `dst` that lands on the output, in its own pixels.
     [[nodiscard]] SDL_Rect onOutput(const SDL_FRect& dst) const;
