@@ -777,3 +777,34 @@ TEST_F(KeyValueStoreTest, WritesAndFlushesOfKnownKeysAllocateNothing) {
     EXPECT_EQ(reopened.getIntegerForKey(kLevel), 5) << "every flush reached the file";
     EXPECT_EQ(reopened.getIntegerForKey(kVisits), 5);
 }
+
+TEST_F(KeyValueStoreTest, FirstFlushAfterOpenAllocatesNothingAndOpeningLeavesTheFileAsItWas) {
+    if (!engine::BlockAllocator::kPooling || !HeapCount::available()) {
+        GTEST_SKIP() << "blocks come from the heap in this build";
+    }
+    const char* kVisits = "SHOW_INTERSTITIAL_TIMES";
+    const fs::path journal = fs::path(m_path) += "-journal";
+    // A fresh store, and one reopened with values in it: either way the session's first
+    // flush (the map's station tap) comes in the middle of a frame.
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        SCOPED_TRACE(reopen ? "reopened" : "fresh");
+        if (reopen) {
+            const std::string before = readFile(m_path);
+            { KeyValueStore opened(m_path); }
+            EXPECT_TRUE(readFile(m_path) == before) << "opening wrote to the file";
+            EXPECT_FALSE(fs::exists(journal)) << "a journal was left beside it";
+        }
+        KeyValueStore store(m_path);
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_FALSE(fs::exists(journal));
+        store.setIntegerForKey(kVisits, store.getIntegerForKey(kVisits) + 1);
+        store.setIntegerForKey("KEY_WRITTEN_FIRST_IN_ROUND_" + std::to_string(reopen), 7);
+        HeapCount heap;
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(heap.allocations(), 0);
+    }
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.getIntegerForKey(kVisits), 2) << "both first flushes reached the file";
+    EXPECT_EQ(reopened.getIntegerForKey("KEY_WRITTEN_FIRST_IN_ROUND_0"), 7);
+    EXPECT_EQ(reopened.getIntegerForKey("KEY_WRITTEN_FIRST_IN_ROUND_1"), 7);
+}
