@@ -256,7 +256,8 @@ TEST_F(KeyValueStoreTest, CrashAtAnyPointOfRepeatedFlushesNeverLeavesHalfAGroup)
             close(fds[0]);
             KeyValueStore s(m_path);
             for (int i = s.getIntegerForKey("G0") + 1;; ++i) {
-                for (int k = 0; k < kGroupSize; ++k) s.setIntegerForKey("G" + std::to_string(k), i);
+                for (int k = 0; k < kGroupSize; ++k)
+                    s.setIntegerForKey(std::string("G").append(std::to_string(k)), i);
                 if (!s.flush()) _exit(3);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
             }
