@@ -301,7 +301,33 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
     }
     if (!loadAll(why)) return OpenResult::Damaged;
     giveIdentity();
+    warmUpWrites();
     return OpenResult::Ok;
+}
+
+void KeyValueStore::warmUpWrites() {
+    // SQLite makes its large buffers for writing (beyond the block allocator's sizes, so
+    // from the heap) in the first write transaction and keeps them. The session's first
+    // flush comes mid-frame (the map's station tap), so they are made here: a write rolled
+    // back (the journal comes and goes, the file is not written), then a transaction that
+    // commits nothing (a rollback gives up one of the buffers, a commit keeps it).
+    auto begin = [this] {
+        const bool begun = sqlite3_step(m_begin) == SQLITE_DONE;
+        sqlite3_reset(m_begin);
+        return begun;  // not when busy or read-only: the first flush pays for it then
+    };
+    if (!begin()) return;
+    sqlite3_bind_text(m_upsert, 1, "", 0, SQLITE_STATIC);
+    sqlite3_bind_int(m_upsert, 2, 0);
+    sqlite3_step(m_upsert);
+    sqlite3_reset(m_upsert);
+    sqlite3_clear_bindings(m_upsert);
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!begin()) return;
+    if (sqlite3_step(m_commit) != SQLITE_DONE) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_reset(m_commit);
 }
 
 void KeyValueStore::giveIdentity() {

@@ -72,6 +72,8 @@ private:
     /// Gives a store without an identity one, so that journals of other stores can be told
     /// apart from its own (see RollbackJournal).
     void giveIdentity();
+    /// Has SQLite make what a write needs now, leaving the file as it is.
+    void warmUpWrites();
     /// Moves a hot journal that was not written for the file aside, with a copy of the file,
     /// before SQLite replays it. False when it should be moved and cannot be.
     bool setAsideForeignJournal();

@@ -256,7 +256,8 @@ TEST_F(KeyValueStoreTest, CrashAtAnyPointOfRepeatedFlushesNeverLeavesHalfAGroup)
             close(fds[0]);
             KeyValueStore s(m_path);
             for (int i = s.getIntegerForKey("G0") + 1;; ++i) {
-                for (int k = 0; k < kGroupSize; ++k) s.setIntegerForKey("G" + std::to_string(k), i);
+                for (int k = 0; k < kGroupSize; ++k)
+                    s.setIntegerForKey(std::string("G").append(std::to_string(k)), i);
                 if (!s.flush()) _exit(3);
                 if (write(fds[1], &i, sizeof i) != sizeof i) _exit(4);
             }
@@ -776,4 +777,35 @@ TEST_F(KeyValueStoreTest, WritesAndFlushesOfKnownKeysAllocateNothing) {
     KeyValueStore reopened(m_path);
     EXPECT_EQ(reopened.getIntegerForKey(kLevel), 5) << "every flush reached the file";
     EXPECT_EQ(reopened.getIntegerForKey(kVisits), 5);
+}
+
+TEST_F(KeyValueStoreTest, FirstFlushAfterOpenAllocatesNothingAndOpeningLeavesTheFileAsItWas) {
+    if (!engine::BlockAllocator::kPooling || !HeapCount::available()) {
+        GTEST_SKIP() << "blocks come from the heap in this build";
+    }
+    const char* kVisits = "SHOW_INTERSTITIAL_TIMES";
+    const fs::path journal = fs::path(m_path) += "-journal";
+    // A fresh store, and one reopened with values in it: either way the session's first
+    // flush (the map's station tap) comes in the middle of a frame.
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        SCOPED_TRACE(reopen ? "reopened" : "fresh");
+        if (reopen) {
+            const std::string before = readFile(m_path);
+            { KeyValueStore opened(m_path); }
+            EXPECT_TRUE(readFile(m_path) == before) << "opening wrote to the file";
+            EXPECT_FALSE(fs::exists(journal)) << "a journal was left beside it";
+        }
+        KeyValueStore store(m_path);
+        ASSERT_TRUE(store.isPersistent());
+        EXPECT_FALSE(fs::exists(journal));
+        store.setIntegerForKey(kVisits, store.getIntegerForKey(kVisits) + 1);
+        store.setIntegerForKey("KEY_WRITTEN_FIRST_IN_ROUND_" + std::to_string(reopen), 7);
+        HeapCount heap;
+        ASSERT_TRUE(store.flush());
+        EXPECT_EQ(heap.allocations(), 0);
+    }
+    KeyValueStore reopened(m_path);
+    EXPECT_EQ(reopened.getIntegerForKey(kVisits), 2) << "both first flushes reached the file";
+    EXPECT_EQ(reopened.getIntegerForKey("KEY_WRITTEN_FIRST_IN_ROUND_0"), 7);
+    EXPECT_EQ(reopened.getIntegerForKey("KEY_WRITTEN_FIRST_IN_ROUND_1"), 7);
 }

@@ -68,7 +68,7 @@ protected:
         label = FT_ImageLabelSprite::node();
         label->retain();
         for (int d = 0; d <= 9; ++d) {
-            const std::string name = "d" + std::to_string(d) + ".png";
+            const std::string name = std::string("d").append(std::to_string(d)).append(".png");
             label->mapTextWithImageName(std::to_string(d).c_str(), files.make(name, 20).c_str());
         }
         label->mapTextWithImageName("n", files.make("narrow.png", 10).c_str());

@@ -150,7 +150,11 @@ TEST_P(DumbbellRound, BackOnTheMapAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, DumbbellRound, ::testing::ValuesIn(kSizes),
                          [](const auto& param) {
-                             return std::string(param.param).replace(3, 1, "_");
+                             std::string name = param.param;
+                             for (char& c : name) {
+                                 if (c == 'x') c = '_';
+                             }
+                             return name;
                          });
 
 }  // namespace
