@@ -546,7 +546,8 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
     // pictures, fills and nodes scaled to nothing make no heap allocation at all, in SDL
     // or here; nor do a picture first shown mid-scene and one changing size once, whose
     // copies are made then. A size that comes round again (a pulse) gets its copies on its
-    // second round, and from then on allocates nothing.
+    // second round, and from then on allocates nothing. Nor do blit states first used
+    // mid-scene.
     if (!HeapCount::available()) GTEST_SKIP() << "the sanitizer owns the allocator";
     for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -560,7 +561,7 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
         // The cache looks a picture's double-density copy up when it makes the picture;
         // this one is made here, with none.
         badge->detailLookedUp = true;
-        const int nodes[12] = {};
+        const int nodes[22] = {};
         auto draw = [&](int frameNo) {
             renderer->beginFrame(canvas);
             // 1.11 times the canvas height, centred: overhangs both sides
@@ -596,6 +597,27 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
             const float grown = frameNo < 50 ? 70.0f : 90.0f;
             renderer->drawQuad(sprite, rectQuad(10, 440, grown, grown * 0.7f), BlendMode::Alpha,
                                &nodes[11]);
+            if (frameNo >= 60) {
+                // Blit states no earlier frame used, first shown mid-scene: plain, tinted,
+                // translucent and both, blended and added, an opaque picture tinted, and
+                // one of them changing size every frame (drawn through the scratch).
+                const SDL_Color states[] = {{255, 255, 255, 255},
+                                            {200, 255, 255, 255},
+                                            {255, 255, 255, 90},
+                                            {180, 200, 255, 140}};
+                for (int i = 0; i < 8; ++i) {
+                    renderer->drawQuad(
+                        badge,
+                        rectQuad(10.0f + 40.0f * static_cast<float>(i % 4),
+                                 470.0f + 25.0f * static_cast<float>(i / 4), 30, 20, states[i % 4]),
+                        i < 4 ? BlendMode::Alpha : BlendMode::Additive, &nodes[12 + i]);
+                }
+                renderer->drawQuad(bar, rectQuad(180, 20, 60, 5, {128, 128, 255, 255}),
+                                   BlendMode::Alpha, &nodes[20]);
+                const float wider = static_cast<float>(frameNo - 50);
+                renderer->drawQuad(sprite, rectQuad(180, 470, wider, 15, {90, 255, 90, 160}),
+                                   BlendMode::Additive, &nodes[21]);
+            }
             renderer->endFrame();
             return renderer->lastFrameStats().copiesMade;
         };
@@ -609,10 +631,10 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
             allocations = count.allocations();
         }
         EXPECT_EQ(allocations, 0);
-        EXPECT_GE(copiesMade, 2) << "the badge's and the grown sprite's copies";
+        EXPECT_GE(copiesMade, 11) << "the badges', the tinted bar's and the grown sprite's";
         EXPECT_EQ(SDL_GetNumAllocations(), sdlBefore);
-        EXPECT_EQ(renderer->lastFrameStats().stretched, 3) << "the two growing pictures, the bar";
-        EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 7);
+        EXPECT_EQ(renderer->lastFrameStats().stretched, 4) << "the three growing pictures, the bar";
+        EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 16);
         bg->release();
         sprite->release();
         bar->release();

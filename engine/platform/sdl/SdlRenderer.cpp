@@ -242,11 +242,33 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
     static std::uint32_t noPixel = 0;
     m_view.reset(SDL_CreateRGBSurfaceWithFormatFrom(&noPixel, 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32));
     // Made now, so the first frame that needs them does not pay for them.
+    if (m_software && m_target) {
+        for (int blitClass = 0; blitClass < SdlCopyPages::kClasses; ++blitClass) {
+            SdlSurfacePtr v(SDL_CreateRGBSurfaceWithFormatFrom(&noPixel, 1, 1, 32, 4,
+                                                               SDL_PIXELFORMAT_ARGB8888));
+            if (!v) {
+                for (SdlSurfacePtr& made : m_blitViews) made.reset();
+                break;
+            }
+            const int blend = blitClass / 4;
+            SDL_SetSurfaceBlendMode(v.get(), blend == 0   ? SDL_BLENDMODE_NONE
+                                             : blend == 2 ? SDL_BLENDMODE_ADD
+                                                          : SDL_BLENDMODE_BLEND);
+            SDL_SetSurfaceColorMod(v.get(), (blitClass & 2) != 0 ? 254 : 255, 255, 255);
+            SDL_SetSurfaceAlphaMod(v.get(), (blitClass & 1) != 0 ? 254 : 255);
+            // Mapped now: one transparent texel, before any frame is drawn.
+            SDL_Rect texel{0, 0, 1, 1};
+            SDL_BlitSurface(v.get(), nullptr, m_target.get(), &texel);
+            m_blitViews[static_cast<std::size_t>(blitClass)] = std::move(v);
+        }
+    }
     if (m_software) {
         ensureScratch(m_outW, m_outH);
         // The plain blended one is what nearly everything is drawn with.
-        scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255}), m_outW,
-                   m_outH);
+        if (!ownBlits()) {
+            scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255}), m_outW,
+                       m_outH);
+        }
         const PageShape shape = pagesFor(m_outW, m_outH);
         m_pages = std::make_unique<SdlCopyPages>(m_renderer, shape.w, shape.h, shape.count);
         const int plain = SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255});
@@ -305,6 +327,7 @@ void SdlRenderer::beginFrame(Size canvas) {
     // of the output (a full-screen background), which would overwrite every pixel anyway.
     m_clearPending = true;
     m_visible = {0, 0, m_outW, m_outH};
+    m_clipped = false;
     if (m_offX > 0.0f || m_offY > 0.0f) {
         // Keep full-screen pictures that overhang the canvas out of the bars.
         const SDL_Rect clip{static_cast<int>(std::lround(m_offX)),
@@ -313,6 +336,8 @@ void SdlRenderer::beginFrame(Size canvas) {
                             static_cast<int>(std::lround(m_canvas.height * m_scale))};
         SDL_RenderSetClipRect(m_renderer, &clip);
         m_visible = meet(clip, m_visible);
+        m_clip = clip;
+        m_clipped = true;
     }
 }
 
@@ -428,7 +453,7 @@ std::size_t SdlRenderer::scratchBytes() const {
     auto bytes = [](int w, int h) {
         return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     };
-    std::size_t n = bytes(m_scratchW, m_scratchH);
+    std::size_t n = bytes(m_scratchW, m_scratchH) * (m_scratchArgb ? 2 : 1);
     for (const ScratchTexture& s : m_scratchTextures) n += s.texture ? bytes(s.w, s.h) : 0;
     return n;
 }
@@ -530,6 +555,11 @@ bool SdlRenderer::ensureScratch(int w, int h) {
     m_scratchW = m_scratchH = 0;
     m_scratchRgba.reset(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32));
     if (!m_scratchRgba) return false;
+    if (ownBlits()) {
+        m_scratchArgb.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!m_scratchArgb) return false;
+    }
     m_scratchW = sw;
     m_scratchH = sh;
     return true;
@@ -655,7 +685,7 @@ SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey
         // Full-screen backgrounds: copied, not blended, pixel for pixel the same.
         copy.blend = SDL_BLENDMODE_NONE;
     }
-    if (!(copy.blend == SDL_BLENDMODE_NONE && !key.tinted && m_target)) {
+    if (!ownBlits() && !(copy.blend == SDL_BLENDMODE_NONE && !key.tinted && m_target)) {
         const SDL_Color mod{static_cast<std::uint8_t>(key.tinted ? 0 : 255), 255, 255,
                             static_cast<std::uint8_t>(key.translucent ? 0 : 255)};
         blitClass = SdlCopyPages::classOf(copy.blend, mod);
@@ -754,7 +784,12 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
                            dst.y + static_cast<float>(copy->kept.y),
                            static_cast<float>(copy->kept.w), static_cast<float>(copy->kept.h)};
         if (copy->slot.blitClass == SdlCopyPages::kOwnBlit) {
-            copyOpaque(*copy, to);
+            if (copy->blend == SDL_BLENDMODE_NONE && !key.tinted) {
+                copyOpaque(*copy, to);
+            } else {
+                blitThroughView(m_pages->pixelsOf(copy->slot), m_pages->pitch(copy->slot.page),
+                                copy->kept.w, copy->kept.h, c, copy->blend, to);
+            }
             return true;
         }
         clearIfPending();
@@ -769,6 +804,22 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     const std::uint8_t* rgba = nullptr;
     int pitch = 0;
     if (!stretch(up, src, dw, dh, flipX, flipY, rgba, pitch)) return false;
+    if (ownBlits()) {
+        if (!ensureScratch(dw, dh)) return false;
+        auto* to8 = static_cast<std::uint8_t*>(m_scratchArgb->pixels);
+        const int toPitch = m_scratchArgb->pitch;
+        for (int y = 0; y < dh; ++y) {
+            rgbaToArgb(
+                reinterpret_cast<const std::uint32_t*>(rgba +
+                                                       static_cast<std::ptrdiff_t>(y) * pitch),
+                reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * toPitch),
+                dw);
+        }
+        ++m_stats.stretched;
+        ++m_stats.blits;
+        blitThroughView(to8, toPitch, dw, dh, c, mode, dst);
+        return true;
+    }
     SDL_Texture* scratch = scratchFor(SdlCopyPages::classOf(mode, c), dw, dh);
     if (!scratch) return false;
     // Locking first waits for queued blits of what the scratch held before.
@@ -792,6 +843,25 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     SDL_RenderCopyF(m_renderer, scratch, &whole, &dst);
     ++m_stats.blits;
     return true;
+}
+
+void SdlRenderer::blitThroughView(const std::uint8_t* pixels, int pitch, int w, int h, SDL_Color c,
+                                  SDL_BlendMode mode, const SDL_FRect& to) {
+    clearIfPending();
+    SDL_RenderFlush(m_renderer);  // what is queued goes first
+    SDL_Surface* view = m_blitViews[static_cast<std::size_t>(SdlCopyPages::classOf(mode, c))].get();
+    view->pixels = const_cast<std::uint8_t*>(pixels);
+    view->w = w;
+    view->h = h;
+    view->pitch = pitch;
+    // Values only: the view's class has the same modulations on, so its mapping holds.
+    SDL_SetSurfaceColorMod(view, c.r, c.g, c.b);
+    SDL_SetSurfaceAlphaMod(view, c.a);
+    // The clip SDL's renderer sets on the surface for its own commands.
+    SDL_SetClipRect(m_target.get(), m_clipped ? &m_clip : nullptr);
+    SDL_Rect from{0, 0, w, h};
+    SDL_Rect at{static_cast<int>(to.x), static_cast<int>(to.y), w, h};
+    SDL_BlitSurface(view, &from, m_target.get(), &at);
 }
 
 void SdlRenderer::blendFill(const SDL_FRect& dst, SDL_Color c) {

@@ -225,6 +225,12 @@ private:
     SdlCopyPages::Slot slotFor(int w, int h, int blitClass);
     /// A copy the renderer blits itself: opaque rows copied onto the off-screen surface.
     void copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst);
+    /// Whether pages and the scratch are blitted through the blit-state views.
+    [[nodiscard]] bool ownBlits() const { return m_blitViews[0] != nullptr; }
+    /// Headless: ARGB rows (w x h, `pitch` apart) blitted 1:1 onto the off-screen surface at
+    /// `to` by SDL's blitter, through the view of the blit state `c` and `mode` make.
+    void blitThroughView(const std::uint8_t* pixels, int pitch, int w, int h, SDL_Color c,
+                         SDL_BlendMode mode, const SDL_FRect& to);
     /// The frame's clear, if nothing has been drawn yet.
     void clearIfPending();
     void dropScaledCopy(ScaledMap::iterator it);
@@ -282,6 +288,14 @@ private:
     int m_scratchW = 0;
     int m_scratchH = 0;
     SdlSurfacePtr m_view;  // aimed at an upload's pixels to stretch from
+    // Headless: SDL keeps a blit mapping per surface and allocates whenever it is made
+    // again (a modulation or blend mode switching on or off). So pages and the scratch are
+    // blitted through one surface per blit state, mapped once when the renderer is made
+    // and aimed at the pixels of each blit: no page or scratch ever switches state.
+    std::array<SdlSurfacePtr, SdlCopyPages::kClasses> m_blitViews;
+    SdlSurfacePtr m_scratchArgb;  // headless: what a stretch is converted into and blitted from
+    SDL_Rect m_clip{};            // the bars' clip of this frame, when m_clipped
+    bool m_clipped = false;
     SdlFrameStats m_stats;
     SdlFrameStats m_lastStats;
     bool m_capturing = false;
