@@ -8,7 +8,8 @@ namespace {
 std::atomic<std::uint64_t> g_filesDecoded{0};
 }  // namespace
 
-DecodeJob::DecodeJob(std::filesystem::path file) : m_file(std::move(file)) {}
+DecodeJob::DecodeJob(std::filesystem::path file, Work work)
+    : m_file(std::move(file)), m_work(work) {}
 
 std::optional<DecodedImage> DecodeJob::decode(const std::filesystem::path& file) {
     auto image = ImageDecoder::decodePng(file);
@@ -20,6 +21,12 @@ std::uint64_t DecodeJob::filesDecoded() { return g_filesDecoded.load(std::memory
 
 std::optional<DecodedImage> DecodeJob::take() {
     std::unique_lock lock(m_mutex);
+    if (m_work == Work::Size) {
+        // The worker makes no pixels for it: they are made here, whatever it is doing.
+        if (m_state == State::Queued) m_state = State::Taken;
+        lock.unlock();
+        return decode(m_file);
+    }
     if (m_state == State::Queued) {
         // Ahead of the worker: waiting for it to get here would only add its queue.
         m_state = State::Taken;
@@ -43,8 +50,13 @@ void DecodeJob::run() {
         if (m_state != State::Queued) return;
         m_state = State::Running;
     }
-    auto image = decode(m_file);
-    {
+    if (m_work == Work::Size) {
+        const auto size = ImageDecoder::readPngSize(m_file);
+        std::lock_guard lock(m_mutex);
+        m_size = size;
+        m_state = State::Done;
+    } else {
+        auto image = decode(m_file);
         std::lock_guard lock(m_mutex);
         m_image = std::move(image);
         m_state = State::Done;
@@ -59,7 +71,9 @@ bool DecodeJob::finished() const {
 
 std::optional<ImageSize> DecodeJob::decodedSize() const {
     std::lock_guard lock(m_mutex);
-    if (m_state != State::Done || !m_image) return std::nullopt;
+    if (m_state != State::Done) return std::nullopt;
+    if (m_work == Work::Size) return m_size;
+    if (!m_image) return std::nullopt;
     return ImageSize{m_image->width, m_image->height};
 }
 

@@ -18,20 +18,24 @@ namespace engine {
 /// Any thread.
 class DecodeJob {
 public:
-    explicit DecodeJob(std::filesystem::path file);
+    /// What the worker makes: the pixels, or only the size from the file's header (all a
+    /// picture drawn through its double-density copy needs checked).
+    enum class Work { Pixels, Size };
+    explicit DecodeJob(std::filesystem::path file, Work work = Work::Pixels);
     DecodeJob(const DecodeJob&) = delete;
     DecodeJob& operator=(const DecodeJob&) = delete;
 
     /// The picture (nothing for a broken file): the worker's, waited for if it is at work
-    /// on it, or decoded on this thread if it has not begun. Once; later calls give nothing.
+    /// on it, or decoded on this thread if it has not begun (or reads only the size).
+    /// Once; later calls give nothing.
     std::optional<DecodedImage> take();
     /// Nobody wants the picture any more: the worker skips it unless already at work.
     void cancel();
     /// The worker's side: decodes unless taken or cancelled meanwhile.
     void run();
     [[nodiscard]] bool finished() const;
-    /// The size of the picture the worker has decoded; nothing until then, or when the
-    /// file did not decode.
+    /// The size of the picture the worker has decoded (or read); nothing until then, or
+    /// when the file did not decode.
     [[nodiscard]] std::optional<ImageSize> decodedSize() const;
 
     /// Bytes of pixels decoded and not yet taken.
@@ -48,7 +52,9 @@ private:
     std::condition_variable m_done;
     State m_state = State::Queued;
     const std::filesystem::path m_file;
+    const Work m_work;
     std::optional<DecodedImage> m_image;
+    std::optional<ImageSize> m_size;  // what a Size job read
 };
 
 }  // namespace engine

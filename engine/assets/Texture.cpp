@@ -40,6 +40,12 @@ void Texture::decodeAhead(TextureDecoder& decoder) {
     if (m_source && !m_decoded && !m_job) m_job = decoder.submit(m_sourcePath);
 }
 
+void Texture::readSizeAhead(TextureDecoder& decoder) {
+    if (m_source && !m_decoded && !m_job) {
+        m_job = decoder.submit(m_sourcePath, DecodeJob::Work::Size);
+    }
+}
+
 std::optional<ImageSize> Texture::sizeDecodedAhead() const {
     return m_job ? m_job->decodedSize() : std::nullopt;
 }

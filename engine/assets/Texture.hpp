@@ -44,7 +44,10 @@ public:
     /// Has `decoder` decode the file now, so pixels() finds it done; nothing when the
     /// pixels are here or already on their way.
     void decodeAhead(TextureDecoder& decoder);
-    /// The size of the file's picture as decoded ahead; nothing until that is done.
+    /// Has `decoder` read the file's size now, for sizeDecodedAhead; the pixels, if ever
+    /// asked for, are decoded then. Nothing when the pixels are here or on their way.
+    void readSizeAhead(TextureDecoder& decoder);
+    /// The size of the file's picture as decoded (or read) ahead; nothing until that is done.
     [[nodiscard]] std::optional<ImageSize> sizeDecodedAhead() const;
     /// Forgets a decode made ahead (pixels() then decodes the file itself, if ever asked).
     void dropDecodeAhead();

@@ -78,11 +78,13 @@ void TextureCache::decodeAheadOf(Texture& texture, bool checked) {
     if (m_detailsDrawn && lookUpDetail(texture)) {
         texture.detail->decodeAhead(*m_decoder);
         // Drawn in its place from now on: the picture itself is needed only to check
-        // its size, which spares the frame that first asks for it a header read.
+        // its size, read ahead so that the frame that first asks for it reads no file.
         if (checked) {
             texture.dropDecodeAhead();
-            return;
+        } else {
+            texture.readSizeAhead(*m_decoder);
         }
+        return;
     }
     texture.decodeAhead(*m_decoder);
 }

@@ -71,7 +71,7 @@ private:
     /// Whether the file's picture has the texture's size.
     static bool sizeHolds(const Texture& texture);
     /// The decode ahead `texture` wants now: its detail's in its place once details are
-    /// drawn (and its own too while its size is to be `checked`), else its own.
+    /// drawn (with its own size read ahead while that is not yet `checked`), else its own.
     void decodeAheadOf(Texture& texture, bool checked);
     /// Finds the detail copy once; false when there is none.
     bool lookUpDetail(const Texture& texture);

@@ -39,8 +39,9 @@ TextureDecoder::~TextureDecoder() {
     for (std::thread& t : m_threads) t.join();
 }
 
-std::shared_ptr<DecodeJob> TextureDecoder::submit(std::filesystem::path file) {
-    auto job = std::make_shared<DecodeJob>(std::move(file));
+std::shared_ptr<DecodeJob> TextureDecoder::submit(std::filesystem::path file,
+                                                  DecodeJob::Work work) {
+    auto job = std::make_shared<DecodeJob>(std::move(file), work);
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(job);

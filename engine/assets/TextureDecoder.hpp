@@ -28,8 +28,9 @@ public:
     TextureDecoder(const TextureDecoder&) = delete;
     TextureDecoder& operator=(const TextureDecoder&) = delete;
 
-    /// Queues the decode of `file`. Frame-loop thread.
-    [[nodiscard]] std::shared_ptr<DecodeJob> submit(std::filesystem::path file);
+    /// Queues the decode of `file` (or the read of its size). Frame-loop thread.
+    [[nodiscard]] std::shared_ptr<DecodeJob> submit(std::filesystem::path file,
+                                                    DecodeJob::Work work = DecodeJob::Work::Pixels);
     /// Blocks until every job queued so far is done (tests, benchmarks).
     void waitUntilIdle();
 

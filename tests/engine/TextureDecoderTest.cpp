@@ -300,22 +300,30 @@ TEST_F(TextureDecoderTest, OnceDetailsAreDrawnEveryNewPictureHasItsDetailDecoded
     EXPECT_EQ(engine::Texture::filesDecoded(), before + 2) << "each used as made ahead";
     EXPECT_EQ(later->pixels()[0], 3) << "the picture itself still decodes when asked for";
 
-    // A group's members not yet asked for are decoded too, so that their size is checked
-    // without reading their files on the frame that first asks for them.
+    // A group's members not yet asked for have their copies decoded and their own size
+    // read ahead, so that the frame that first asks for one reads no file to check it.
     for (const char* n : {"m_0.png", "m_1.png"}) {
         writePng(m_dir / n, 6, 6, 7);
         writePng(m_dir / "ipad" / n, 12, 12, 8);
     }
-    cache.setPictureGroups(groupsOf("m_0.png png 6x6 same=m\nm_1.png png 6x6 same=m\n"));
+    writePng(m_dir / "m_2.png", 7, 6, 9);              // the manifest has it 6x6
+    writePng(m_dir / "ipad" / "m_2.png", 12, 12, 10);  // twice the manifest's size
+    cache.setPictureGroups(
+        groupsOf("m_0.png png 6x6 same=m\nm_1.png png 6x6 same=m\n"
+                 "m_2.png png 6x6 same=m\n"));
     const auto beforeGroup = engine::Texture::filesDecoded();
     ASSERT_NE(cache.addImage("m_0.png"), nullptr);
     decoder->waitUntilIdle();
     EXPECT_EQ(engine::Texture::filesDecoded(), beforeGroup + 3)
-        << "m_0's copy, and m_1 with its copy";
+        << "the three copies; of m_1 and m_2 themselves only their sizes";
     engine::Texture* m1 = cache.addImage("m_1.png");
     ASSERT_NE(m1, nullptr);
     EXPECT_EQ(cache.detailFor(*m1).pixels()[0], 8);
-    EXPECT_EQ(engine::Texture::filesDecoded(), beforeGroup + 3);
+    EXPECT_EQ(m1->pixels()[0], 7) << "its own pixels, decoded when asked for";
+    engine::Texture* m2 = cache.addImage("m_2.png");
+    ASSERT_NE(m2, nullptr);
+    EXPECT_EQ(m2->pixelsWide(), 7) << "the size read ahead is the file's";
+    EXPECT_EQ(m2->pixels()[0], 9);
     cache.setPictureGroups({});
 }
 
