@@ -79,11 +79,9 @@ void TextureCache::decodeAheadOf(Texture& texture, bool checked) {
         texture.detail->decodeAhead(*m_decoder);
         // Drawn in its place from now on: the picture itself is needed only to check
         // its size, read ahead so that the frame that first asks for it reads no file.
-        if (checked) {
-            texture.dropDecodeAhead();
-        } else {
-            texture.readSizeAhead(*m_decoder);
-        }
+        // One made before details were drawn drops the pixels it was decoding for that.
+        texture.dropDecodeAhead();
+        if (!checked) texture.readSizeAhead(*m_decoder);
         return;
     }
     texture.decodeAhead(*m_decoder);

@@ -208,7 +208,7 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWh
 }
 
 TEST_F(TextureDecoderTest, TheFirstPictureOfAFolderBringsTheFolderSoLaterFirstUsesAreLookUps) {
-    if (!HeapCount::available()) GTEST_SKIP() << "no heap counting in this build";
+    const bool counting = HeapCount::available();  // not under the address sanitizer
     auto& cache = engine::TextureCache::shared();
     auto& missing = engine::FileUtils::shared().missingFiles();
     for (const bool ahead : {false, true}) {
@@ -243,7 +243,7 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAFolderBringsTheFolderSoLaterFirstUs
         {
             HeapCount heap;
             rock = cache.addImage(rockName);
-            if (ahead) {
+            if (ahead && counting) {
                 EXPECT_EQ(heap.allocations(), 0) << "a look-up and a check, no file read";
             }
         }
@@ -260,7 +260,9 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAFolderBringsTheFolderSoLaterFirstUs
             EXPECT_TRUE(missing.count(absent)) << absent;
             HeapCount heap;
             EXPECT_EQ(cache.addImage(absent), nullptr) << absent;
-            EXPECT_EQ(heap.allocations(), 0) << absent << " looked for again";
+            if (counting) {
+                EXPECT_EQ(heap.allocations(), 0) << absent << " looked for again";
+            }
         }
         ASSERT_NE(cache.addImage(st + "sub/deeper.png"), nullptr);
         cache.setDecoder(nullptr);
