@@ -31,6 +31,7 @@
 #include "desktop/NodeInspector.hpp"
 #include "desktop/ProductHooks.hpp"
 #include "engine/assets/Texture.hpp"
+#include "engine/assets/TextureCache.hpp"
 #include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
@@ -185,6 +186,8 @@ int childMode(const std::string& size, const std::string& outFile) {
     long long allocsAtStart = 0;
     double startUs = 0;
     bool resultSeen = false;
+    std::size_t pictures = 0;      // the texture cache's pictures
+    std::size_t pictureBytes = 0;  // the most pixels they held at once
 
     GameHooks hooks = productHooks();
     auto start = hooks.start;
@@ -224,6 +227,11 @@ int childMode(const std::string& size, const std::string& outFile) {
         // Outside the measured span: naming the scene allocates.
         r.label = sceneLabel(resultSeen);
         resultSeen = resultSeen || r.label == "result";
+        if (frames.size() % 30 == 0) {
+            auto& cache = engine::TextureCache::shared();
+            pictures = std::max(pictures, cache.size());
+            pictureBytes = std::max(pictureBytes, cache.pixelBytes());
+        }
         frames.push_back(std::move(r));
         return true;
     };
@@ -250,6 +258,7 @@ int childMode(const std::string& size, const std::string& outFile) {
     std::ofstream out(outFile);
     out << "start " << startUs << ' ' << engine::BlockAllocator::shared().reservedBytes() << "\n";
     out << "memory " << pageBytes << ' ' << scratchBytes << "\n";
+    out << "pictures " << pictures << ' ' << pictureBytes << "\n";
     for (const FrameRecord& r : frames) {
         out << r.us << ' ' << r.drawUs << ' ' << r.allocs << ' ' << r.drawAllocs << ' '
             << r.copiesMade << ' ' << r.stretched << ' ' << r.copyBytes << ' ' << r.label << '\n';
@@ -262,6 +271,8 @@ struct Run {
     std::size_t blockBytes = 0;    // what the engine's block allocator holds at the end
     std::size_t pageBytes = 0;     // the software renderer's pages for copies
     std::size_t scratchBytes = 0;  // and its scratch
+    std::size_t pictures = 0;      // pictures the texture cache made
+    std::size_t pictureBytes = 0;  // the most pixels they held at once, decoded or ahead
     std::vector<FrameRecord> frames;
 };
 
@@ -270,6 +281,7 @@ bool readRun(const std::string& file, Run& run) {
     std::string word;
     if (!(in >> word >> run.startUs >> run.blockBytes) || word != "start") return false;
     if (!(in >> word >> run.pageBytes >> run.scratchBytes) || word != "memory") return false;
+    if (!(in >> word >> run.pictures >> run.pictureBytes) || word != "pictures") return false;
     FrameRecord r;
     while (in >> r.us >> r.drawUs >> r.allocs >> r.drawAllocs >> r.copiesMade >> r.stretched >>
            r.copyBytes) {
@@ -363,11 +375,12 @@ void report(const std::string& size, const std::vector<Run>& runs) {
     std::printf(
         "\n%s, %zu runs (start-up before the first frame %.1f ms, pre-scaled copies "
         "at most %.1f MB on %.1f MB of pages made with the renderer, scratch %.1f MB, "
-        "engine blocks %.0f KB)\n",
+        "engine blocks %.0f KB, %zu pictures holding at most %.1f MB of pixels)\n",
         size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0,
         static_cast<double>(first.pageBytes) / 1048576.0,
         static_cast<double>(first.scratchBytes) / 1048576.0,
-        static_cast<double>(first.blockBytes) / 1024.0);
+        static_cast<double>(first.blockBytes) / 1024.0, first.pictures,
+        static_cast<double>(first.pictureBytes) / 1048576.0);
     std::printf(
         "| scene      | steady frames | ms/frame median | worst | draw median | "
         "allocs/frame max (draw) | mean | worst switch frame ms (frame) |\n");

@@ -30,7 +30,7 @@ run() {
       split($1, a, ": "); n = a[2] + 0; sub(/^=== /, "", a[1])
       k = $2; gsub(/[^0-9]/, "", k)
       printf "  %-75s %5d steady-frame allocations, %5d outside the skipped ones\n", a[1], n, n - k
-    }'
+    }' || true  # a round none of whose scenes allocates lists nothing
 }
 
 run rope "$here/game_round.script" "" ""

@@ -3,6 +3,7 @@
 #include "engine/actions/FadeTo.hpp"
 #include "engine/actions/MoveTo.hpp"
 #include "engine/actions/Spawn.hpp"
+#include "engine/assets/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
@@ -12,6 +13,13 @@ constexpr float kLayoutWidth = 320.0f;
 constexpr float kLayoutHeight = 480.0f;
 
 }  // namespace
+
+void FT_PlusOneEffect::preload() {
+    auto& pictures = engine::TextureCache::shared();
+    for (const char* name : {"score_plus.png", "score_1.png"}) {
+        pictures.addImage(FitnessUtil::getBoxingPath(name));
+    }
+}
 
 engine::Sprite* FT_PlusOneEffect::show(engine::Node* layer) {
     if (m_plus && m_plus->getParent()) {

@@ -18,6 +18,10 @@ public:
     /// z-order in the figure layer, above the figure.
     static constexpr int kZOrder = 7;
 
+    /// Loads the popup's pictures now (from a scene's init): the first stroke's popup then
+    /// costs its frame no picture load.
+    static void preload();
+
     /// Removes the previous popup if it is still in a layer, then adds a new one to `layer`
     /// (laid out for 320 by 480) and starts it. Returns the new popup.
     engine::Sprite* show(engine::Node* layer);

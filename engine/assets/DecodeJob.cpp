@@ -63,4 +63,9 @@ std::optional<ImageSize> DecodeJob::decodedSize() const {
     return ImageSize{m_image->width, m_image->height};
 }
 
+std::size_t DecodeJob::bytesHeld() const {
+    std::lock_guard lock(m_mutex);
+    return m_state == State::Done && m_image ? m_image->rgba.capacity() : 0;
+}
+
 }  // namespace engine

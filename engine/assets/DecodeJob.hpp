@@ -34,6 +34,8 @@ public:
     /// file did not decode.
     [[nodiscard]] std::optional<ImageSize> decodedSize() const;
 
+    /// Bytes of pixels decoded and not yet taken.
+    [[nodiscard]] std::size_t bytesHeld() const;
     /// Decodes `file` and counts it.
     [[nodiscard]] static std::optional<DecodedImage> decode(const std::filesystem::path& file);
     /// Picture files decoded so far in this process, on any thread.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <type_traits>
 
 namespace engine {
 
@@ -37,8 +36,17 @@ void PictureGroups::load(const std::filesystem::path& manifest) {
 void PictureGroups::clear() {
     m_byName.clear();
     m_byGroup.clear();
+    m_pictures.clear();
+    m_folders.clear();
     m_text.reset();
 }
+
+namespace {
+std::string_view folderPart(std::string_view name) {
+    const auto slash = name.rfind('/');
+    return slash == std::string_view::npos ? std::string_view{} : name.substr(0, slash + 1);
+}
+}  // namespace
 
 void PictureGroups::parse(std::string manifest) {
     clear();
@@ -74,6 +82,7 @@ void PictureGroups::parse(std::string manifest) {
             high.ptr != size.data() + size.size() || member.width <= 0 || member.height <= 0) {
             continue;
         }
+        m_pictures.push_back(member);
         for (std::string_view tag = nextWord(line); !tag.empty(); tag = nextWord(line)) {
             for (std::string_view key : {"same=", "digits="}) {
                 if (tag.size() > key.size() && tag.substr(0, key.size()) == key) {
@@ -91,35 +100,37 @@ void PictureGroups::parse(std::string manifest) {
         m_byName.emplace_back(tagged[i].member.name, group);
     }
     std::sort(m_byName.begin(), m_byName.end());
+
+    auto byFolder = [](const Member& a, const Member& b) {
+        const std::string_view fa = folderPart(a.name), fb = folderPart(b.name);
+        return fa != fb ? fa < fb : a.name < b.name;
+    };
+    // A picture listed twice keeps its first line's size.
+    std::stable_sort(m_pictures.begin(), m_pictures.end(), byFolder);
+    m_pictures.erase(std::unique(m_pictures.begin(), m_pictures.end(),
+                                 [](const Member& a, const Member& b) { return a.name == b.name; }),
+                     m_pictures.end());
+    for (std::uint32_t i = 0; i < m_pictures.size(); ++i) {
+        const std::string_view folder = folderPart(m_pictures[i].name);
+        if (m_folders.empty() || m_folders.back().path != folder) {
+            m_folders.push_back({folder, i, i});
+        }
+        m_folders.back().end = i + 1;
+    }
+}
+
+std::optional<std::uint32_t> PictureGroups::folderOf(std::string_view name) const {
+    const std::string_view folder = folderPart(name);
+    const auto it =
+        std::lower_bound(m_folders.begin(), m_folders.end(), folder,
+                         [](const Folder& f, std::string_view p) { return f.path < p; });
+    if (it == m_folders.end() || it->path != folder) return std::nullopt;
+    return static_cast<std::uint32_t>(it - m_folders.begin());
 }
 
 std::vector<PictureGroups::Member> PictureGroups::siblingsOf(std::string_view name) const {
     std::vector<Member> out;
-    auto [first, last] =
-        std::equal_range(m_byName.begin(), m_byName.end(), name, [](const auto& a, const auto& b) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::string_view>) {
-                return a < b.first;
-            } else {
-                return a.first < b;
-            }
-        });
-    for (auto it = first; it != last; ++it) {
-        const std::uint32_t group = it->second;
-        auto members = std::equal_range(
-            m_byGroup.begin(), m_byGroup.end(), group, [](const auto& a, const auto& b) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::uint32_t>) {
-                    return a < b.first;
-                } else {
-                    return a.first < b;
-                }
-            });
-        for (auto m = members.first; m != members.second; ++m) {
-            const Member& member = m->second;
-            if (member.name != name && std::find(out.begin(), out.end(), member) == out.end()) {
-                out.push_back(member);
-            }
-        }
-    }
+    forEachSibling(name, [&](const Member& member) { out.push_back(member); });
     return out;
 }
 

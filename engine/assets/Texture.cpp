@@ -87,6 +87,10 @@ void Texture::reloadFromSource(int width, int height) {
     m_generation = nextGeneration();
 }
 
+std::size_t Texture::pixelBytes() const {
+    return m_rgba.capacity() + (m_job ? m_job->bytesHeld() : 0);
+}
+
 std::uint64_t Texture::filesDecoded() { return DecodeJob::filesDecoded(); }
 
 }  // namespace engine

@@ -53,6 +53,8 @@ public:
     /// Forgets the decoded pixels of a file's texture so the next use decodes the file
     /// again, now `width` by `height` (a reload after a lost context); bumps the generation.
     void reloadFromSource(int width, int height);
+    /// Bytes of pixels held: decoded, or decoded ahead and not yet taken.
+    [[nodiscard]] std::size_t pixelBytes() const;
     [[nodiscard]] const std::filesystem::path* source() const {
         return m_source ? &m_sourcePath : nullptr;
     }

@@ -23,12 +23,19 @@ Texture* TextureCache::addImage(std::string_view name) {
             return entry.texture.get();
         }
         m_textures.erase(it);  // not what the manifest said: made from its header now
+    } else if (m_missing.find(name) != m_missing.end()) {
+        return nullptr;  // looked for already and reported
     }
     Texture* tex = create(std::string(name));
-    if (tex) {
-        for (const PictureGroups::Member& sibling : m_groups.siblingsOf(name)) {
-            if (!m_textures.count(sibling.name)) createUnchecked(sibling);
-        }
+    if (!tex) return nullptr;
+    m_groups.forEachSibling(name, [this](const PictureGroups::Member& sibling) {
+        if (!m_textures.count(sibling.name)) createUnchecked(sibling);
+    });
+    if (auto folder = m_groups.folderOf(name); folder && !m_foldersMade[*folder]) {
+        m_foldersMade[*folder] = true;
+        m_groups.forEachInFolder(*folder, [this](const PictureGroups::Member& picture) {
+            if (!m_textures.count(picture.name)) createUnchecked(picture);
+        });
     }
     return tex;
 }
@@ -40,6 +47,7 @@ Texture* TextureCache::create(std::string name) {
     auto size = path.empty() ? std::nullopt : ImageDecoder::readPngSize(path);
     if (!size) {
         files.reportMissing(name);
+        m_missing.insert(std::move(name));
         return nullptr;
     }
     auto* tex = new Texture(name, std::move(path), size->width, size->height);
@@ -150,6 +158,24 @@ void TextureCache::setDecoder(TextureDecoder* decoder) {
     for (auto& [name, entry] : m_textures) decodeAheadOf(*entry.texture, entry.checked);
 }
 
-void TextureCache::removeAllTextures() { m_textures.clear(); }
+void TextureCache::setPictureGroups(PictureGroups groups) {
+    m_groups = std::move(groups);
+    m_foldersMade.assign(m_groups.folderCount(), false);
+}
+
+void TextureCache::removeAllTextures() {
+    m_textures.clear();
+    m_missing.clear();
+    m_foldersMade.assign(m_groups.folderCount(), false);
+}
+
+std::size_t TextureCache::pixelBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& [name, entry] : m_textures) {
+        bytes += entry.texture->pixelBytes();
+        if (entry.texture->detail) bytes += entry.texture->detail->pixelBytes();
+    }
+    return bytes;
+}
 
 }  // namespace engine

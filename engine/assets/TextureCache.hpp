@@ -1,8 +1,10 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/PictureGroups.hpp"
 #include "engine/assets/Texture.hpp"
@@ -42,15 +44,18 @@ public:
     /// first use. The decoder must outlive its setting.
     void setDecoder(TextureDecoder* decoder);
     [[nodiscard]] TextureDecoder* decoder() const { return m_decoder; }
-    /// The first picture of a group wanted brings the rest of its group with it, made at
-    /// the manifest's size without reading their files, so a digit or a pose first shown
-    /// mid-scene costs its frame no allocation and, with a decoder, is decoded by then.
-    /// When a member is first asked for its size is checked against its file (against
-    /// the decode made ahead, if any, else its header): one the manifest has wrong is made
-    /// afresh from the header, one missing on disk is reported then and gives null, as
-    /// without groups. Every run makes the same pictures, drawing or not. Empty: each
-    /// picture on its own.
-    void setPictureGroups(PictureGroups groups) { m_groups = std::move(groups); }
+    /// The first picture of a group wanted brings the rest of its group with it, and the
+    /// first picture made from a folder brings every picture the manifest lists in that
+    /// folder, made at the manifest's size without reading their files, so a digit, a
+    /// pose or a station's picture first shown mid-scene costs its frame no allocation
+    /// and, with a decoder, is decoded by then. When a member is first asked for its size
+    /// is checked against its file (against the decode made ahead, if any, else its
+    /// header): one the manifest has wrong is made afresh from the header, one missing on
+    /// disk is reported then and gives null, as without groups. Every run makes the same
+    /// pictures, drawing or not. Empty: each picture on its own.
+    void setPictureGroups(PictureGroups groups);
+    /// Bytes of pixels the cached pictures and their copies hold, decoded ahead or in use.
+    [[nodiscard]] std::size_t pixelBytes() const;
 
 private:
     struct Entry {
@@ -74,6 +79,9 @@ private:
     std::map<std::string, Entry, std::less<>> m_textures;
     TextureDecoder* m_decoder = nullptr;
     PictureGroups m_groups;
+    std::vector<bool> m_foldersMade;  // by PictureGroups folder
+    /// Names that did not load: asked for again, they give null at once, reported once.
+    std::set<std::string, std::less<>> m_missing;
     bool m_detailsDrawn = false;
 };
 

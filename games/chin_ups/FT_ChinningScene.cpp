@@ -121,6 +121,7 @@ bool FT_ChinningScene::init() {
     m_controlLayer->addChild(m_dragHint, kHintZ);
     const float hintX = m_dragHint->getPositionX();
     showTip({hintX, 0.12f * h}, {hintX, 0.7f * bar.height + 0.12f * h});
+    FT_PlusOneEffect::preload();
     return true;
 }
 

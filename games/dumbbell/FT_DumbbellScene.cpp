@@ -107,6 +107,7 @@ bool FT_DumbbellScene::init() {
     // The action belongs to this layer, so it can never call into a layer that is gone.
     runAction(engine::Sequence::create(engine::DelayTime::create(kHintHopSeconds),
                                        engine::CallFunc::create([this] { setPosition1(); })));
+    FT_PlusOneEffect::preload();
     return true;
 }
 

@@ -82,6 +82,7 @@ bool FT_RidingBikeScene::init() {
     m_man = engine::Sprite::create(station().path("dongzuo1.png"));
     m_man->setPosition(m_size.width * 0.5f, m_size.height * 0.43f);
     m_figureLayer->addChild(m_man, kManZ);
+    FT_PlusOneEffect::preload();
     return true;
 }
 

@@ -166,6 +166,8 @@ bool FT_TrampolineScene::init() {
     m_buttonLayer->addChild(menu);
 
     showPrompt1();
+    // The score popup's pictures (the boxing folder's) load now, not on the first landing.
+    engine::TextureCache::shared().addImage(FitnessUtil::getBoxingPath("score_plus.png"));
     return true;
 }
 

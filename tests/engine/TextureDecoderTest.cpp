@@ -14,6 +14,7 @@
 #include "engine/assets/PictureGroups.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/assets/TextureDecoder.hpp"
+#include "support/HeapCount.hpp"
 #include "tests/engine/PictureFolder.hpp"
 
 namespace {
@@ -171,10 +172,11 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWh
         auto file = [&](int i) { return g + std::to_string(i) + ".png"; };
         for (int i = 0; i < 8; ++i) writePng(m_dir / file(i), 8, 10, 50);
         writePng(m_dir / file(8), 9, 10, 58);
-        writePng(m_dir / "other.png", 8, 10, 60);
+        std::filesystem::create_directories(m_dir / "elsewhere");
+        writePng(m_dir / "elsewhere/other.png", 8, 10, 60);
         std::string manifest;
         for (int i = 0; i < 10; ++i) manifest += file(i) + " png 8x10 digits=g\n";
-        manifest += "other.png png 8x10\n";
+        manifest += "elsewhere/other.png png 8x10\n";
         cache.removeAllTextures();
         cache.setPictureGroups(groupsOf(manifest));
         auto decoder = ahead ? engine::TextureDecoder::create() : nullptr;
@@ -183,7 +185,8 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWh
         ASSERT_NE(cache.addImage(file(3)), nullptr);
         if (decoder) decoder->waitUntilIdle();
         for (int i = 0; i < 10; ++i) EXPECT_NE(cache.textureForKey(file(i)), nullptr) << i;
-        EXPECT_EQ(cache.textureForKey("other.png"), nullptr) << "not of the group";
+        EXPECT_EQ(cache.textureForKey("elsewhere/other.png"), nullptr)
+            << "neither of the group nor of the folder";
         EXPECT_EQ(engine::Texture::filesDecoded(), before + (ahead ? 10 : 0))
             << "the group (the missing one tried) decoded ahead only with a decoder";
 
@@ -201,6 +204,68 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWh
         EXPECT_EQ(seven->pixels()[0], 50);
         cache.setDecoder(nullptr);
     }
+    cache.setPictureGroups({});
+}
+
+TEST_F(TextureDecoderTest, TheFirstPictureOfAFolderBringsTheFolderSoLaterFirstUsesAreLookUps) {
+    if (!HeapCount::available()) GTEST_SKIP() << "no heap counting in this build";
+    auto& cache = engine::TextureCache::shared();
+    auto& missing = engine::FileUtils::shared().missingFiles();
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded on first use");
+        const std::string st = ahead ? "ahead/" : "first_use/";
+        for (const char* sub : {"", "sub/"}) std::filesystem::create_directories(m_dir / st / sub);
+        std::filesystem::create_directories(m_dir / "other");
+        writePng(m_dir / st / "bg.png", 6, 4, 10);
+        writePng(m_dir / st / "rock.png", 3, 3, 11);
+        writePng(m_dir / st / "wrong.png", 5, 5, 12);  // the manifest says 4x4
+        writePng(m_dir / st / "sub/deeper.png", 2, 2, 13);
+        writePng(m_dir / "other/d.png", 2, 2, 14);
+        cache.removeAllTextures();
+        cache.setPictureGroups(groupsOf(st + "bg.png png 6x4\n" + st + "rock.png png 3x3\n" + st +
+                                        "wrong.png png 4x4\n" + st + "gone.png png 3x3\n" + st +
+                                        "sub/deeper.png png 2x2\nother/d.png png 2x2\n"));
+        auto decoder = ahead ? engine::TextureDecoder::create() : nullptr;
+        cache.setDecoder(decoder.get());
+        const auto before = engine::Texture::filesDecoded();
+        ASSERT_NE(cache.addImage(st + "bg.png"), nullptr);
+        if (decoder) decoder->waitUntilIdle();
+        for (const char* in : {"rock.png", "wrong.png", "gone.png"}) {
+            EXPECT_NE(cache.textureForKey(st + in), nullptr) << in;
+        }
+        EXPECT_EQ(cache.textureForKey(st + "sub/deeper.png"), nullptr) << "a folder of its own";
+        EXPECT_EQ(cache.textureForKey("other/d.png"), nullptr);
+        EXPECT_EQ(engine::Texture::filesDecoded(), before + (ahead ? 4 : 0))
+            << "the folder (the missing one tried) decoded ahead only with a decoder";
+
+        const std::string rockName = st + "rock.png";
+        engine::Texture* rock = nullptr;
+        {
+            HeapCount heap;
+            rock = cache.addImage(rockName);
+            if (ahead) {
+                EXPECT_EQ(heap.allocations(), 0) << "a look-up and a check, no file read";
+            }
+        }
+        ASSERT_NE(rock, nullptr);
+        EXPECT_EQ(rock->pixels()[0], 11);
+        engine::Texture* wrong = cache.addImage(st + "wrong.png");
+        ASSERT_NE(wrong, nullptr);
+        EXPECT_EQ(wrong->pixelsWide(), 5) << "the file's size, not the manifest's";
+        EXPECT_EQ(wrong->pixels()[0], 12);
+
+        // A missing picture, listed or not, is looked for once and reported once.
+        for (const std::string& absent : {st + "gone.png", st + "never_listed.png"}) {
+            EXPECT_EQ(cache.addImage(absent), nullptr) << absent;
+            EXPECT_TRUE(missing.count(absent)) << absent;
+            HeapCount heap;
+            EXPECT_EQ(cache.addImage(absent), nullptr) << absent;
+            EXPECT_EQ(heap.allocations(), 0) << absent << " looked for again";
+        }
+        ASSERT_NE(cache.addImage(st + "sub/deeper.png"), nullptr);
+        cache.setDecoder(nullptr);
+    }
+    cache.removeAllTextures();
     cache.setPictureGroups({});
 }
 
