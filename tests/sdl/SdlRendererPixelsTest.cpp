@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,6 +34,20 @@ Quad quad(float x, float y, float w, float h, SDL_Color c = {255, 255, 255, 255}
     const float us[4] = {u0, u1, u0, u1};
     const float vs[4] = {v1, v1, v0, v0};
     for (int i = 0; i < 4; ++i) q[i] = {xs[i], ys[i], us[i], vs[i], c.r, c.g, c.b, c.a};
+    return q;
+}
+
+/// The same quad turned by `degrees` about its centre.
+Quad turned(Quad q, float degrees) {
+    const float cx = (q[0].x + q[3].x) / 2;
+    const float cy = (q[0].y + q[3].y) / 2;
+    const float a = degrees * 3.14159265f / 180.0f;
+    for (Vertex& v : q) {
+        const float dx = v.x - cx;
+        const float dy = v.y - cy;
+        v.x = cx + dx * std::cos(a) + dy * std::sin(a);
+        v.y = cy - dx * std::sin(a) + dy * std::cos(a);
+    }
     return q;
 }
 
@@ -81,7 +96,7 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
         ASSERT_TRUE(fast && reference);
         reference->setSdlReference(true);
         const Size canvas{320.0f, 320.0f * static_cast<float>(h) / static_cast<float>(w)};
-        const int nodes[10] = {};
+        const int nodes[13] = {};
         auto draw = [&](SdlRenderer& r, const std::vector<Texture*>& t, int frameNo) {
             r.beginFrame(canvas);
             // the game's background, scaled to cover the canvas and centred: it overhangs
@@ -131,6 +146,21 @@ TEST(SdlRendererPixels, FramesMatchSdlsOwnScaledBlits) {
                     quad(200 + 14.0f * static_cast<float>(i), 420, d.width * 0.8f, d.height * 0.8f),
                     BlendMode::Alpha, &nodes[7 + i]);
             }
+            // turned pictures: the man swaying, a digit spinning in additively and
+            // translucent, and the right half of a digit (a frame of a sheet) turning
+            // little by little, whose copies sit on a page beside other copies (never by a
+            // whole quarter: SDL draws that as a rotated blit, the renderer as triangles)
+            r.drawQuad(t[1], turned(quad(60, 250, man.width, man.height), 25.0f + 3.0f * frameNo),
+                       BlendMode::Alpha, &nodes[10]);
+            r.drawQuad(t[6],
+                       turned(quad(230, 250, digit.width, digit.height, {255, 220, 180, 160}),
+                              7.0f - 40.0f * frameNo),
+                       BlendMode::Additive, &nodes[11]);
+            r.drawQuad(t[7],
+                       turned(quad(260, 330, digit.width * 0.6f, digit.height * 1.2f,
+                                   {255, 255, 255, 255}, 0.5f, 0, 1, 1),
+                              75.0f + 20.0f * frameNo),
+                       BlendMode::Alpha, &nodes[12]);
             r.endFrame();
         };
         for (int frameNo = 0; frameNo < 14; ++frameNo) {

@@ -175,7 +175,15 @@ TEST_F(SdlRendererTest, BatchesWhileTextureAndBlendStayTheSame) {
                       renderer->drawQuad(i % 2 ? a : b, rotatedQuad(i * 20.f, 50, 20, 20, 10),
                                          BlendMode::Alpha, nullptr);
               }),
-              10);
+              1)
+        << "turned pictures are drawn from copies on one page";
+    EXPECT_EQ(count([&] {
+                  for (int i = 0; i < 10; ++i)
+                      renderer->drawQuad(i % 2 ? a : nullptr, rotatedQuad(i * 20.f, 50, 20, 20, 10),
+                                         BlendMode::Alpha, nullptr);
+              }),
+              10)
+        << "a picture and a fill by turns";
     EXPECT_EQ(count([&] {
                   for (int i = 0; i < 4; ++i)
                       renderer->drawQuad(a, rotatedQuad(i * 20.f, 50, 20, 20, 10),
@@ -547,7 +555,7 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
     // or here; nor do a picture first shown mid-scene and one changing size once, whose
     // copies are made then. A size that comes round again (a pulse) gets its copies on its
     // second round, and from then on allocates nothing. Nor do blit states first used
-    // mid-scene.
+    // mid-scene, nor pictures first turned mid-scene.
     if (!HeapCount::available()) GTEST_SKIP() << "the sanitizer owns the allocator";
     for (const auto& [w, h] : {std::pair{480, 800}, {768, 1024}, {1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
@@ -561,7 +569,9 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
         // The cache looks a picture's double-density copy up when it makes the picture;
         // this one is made here, with none.
         badge->detailLookedUp = true;
-        const int nodes[22] = {};
+        Texture* sheet = makeTexture(64, 32, {0, 128, 255, 255}, {255, 128, 0, 160});
+        sheet->detailLookedUp = true;
+        const int nodes[24] = {};
         auto draw = [&](int frameNo) {
             renderer->beginFrame(canvas);
             // 1.11 times the canvas height, centred: overhangs both sides
@@ -617,6 +627,13 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
                 const float wider = static_cast<float>(frameNo - 50);
                 renderer->drawQuad(sprite, rectQuad(180, 470, wider, 15, {90, 255, 90, 160}),
                                    BlendMode::Additive, &nodes[21]);
+                // pictures first turned mid-scene: one shown before, and the right half of
+                // one never shown (a frame of a sheet), added
+                renderer->drawQuad(badge, rotatedQuad(60, 100, 50, 50, 3.0f * frameNo),
+                                   BlendMode::Alpha, &nodes[22]);
+                Quad frame = rotatedQuad(200, 100, 40, 40, -5.0f * frameNo, {255, 200, 200, 200});
+                frame[0].u = frame[2].u = 0.5f;
+                renderer->drawQuad(sheet, frame, BlendMode::Additive, &nodes[23]);
             }
             renderer->endFrame();
             return renderer->lastFrameStats().copiesMade;
@@ -631,11 +648,15 @@ TEST(SdlRendererAllocations, SteadyFramesAllocateNothing) {
             allocations = count.allocations();
         }
         EXPECT_EQ(allocations, 0);
-        EXPECT_GE(copiesMade, 11) << "the badges', the tinted bar's and the grown sprite's";
-        EXPECT_EQ(SDL_GetNumAllocations(), sdlBefore);
+        EXPECT_GE(copiesMade, 13)
+            << "the badges', the tinted bar's, the grown sprite's and the turned pictures'";
+        // None made; one may go (a page's blit mapping once the page is drawn in another
+        // state).
+        EXPECT_LE(SDL_GetNumAllocations(), sdlBefore);
         EXPECT_EQ(renderer->lastFrameStats().stretched, 4) << "the three growing pictures, the bar";
         EXPECT_EQ(renderer->lastFrameStats().scaledCopies, 16);
         bg->release();
+        sheet->release();
         sprite->release();
         bar->release();
         badge->release();

@@ -99,6 +99,11 @@ void rgbaToArgb(const std::uint32_t* from, std::uint32_t* to, int n) {
     }
 }
 
+constexpr SDL_Color kWhite{255, 255, 255, 255};
+
+/// The texel SDL's software renderer takes a geometry vertex's texture coordinate to.
+int sdlTexel(float uv, int size) { return static_cast<int>(uv * static_cast<float>(size)); }
+
 constexpr std::size_t kLastDrawSlots = 1024;
 // Enough for every upload and copy a game keeps, with room to spare; past it a copy is
 // not made (the picture is stretched each frame instead).
@@ -319,6 +324,7 @@ void SdlRenderer::beginFrame(Size canvas) {
     m_vertices.clear();
     m_indices.clear();
     m_batchTexture = nullptr;
+    m_batchPage = -1;
     m_lastSource = nullptr;
     m_sourceOrdinal = 0;
     SDL_RenderSetClipRect(m_renderer, nullptr);
@@ -436,7 +442,7 @@ void SdlRenderer::invalidateTextures() { releaseAllUploads(); }
 std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<const void*>()(k.upload);
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.tinted ? 1 : 0, k.translucent ? 1 : 0,
-                  static_cast<int>(k.mode), k.flipX ? 1 : 0, k.flipY ? 1 : 0}) {
+                  static_cast<int>(k.mode), k.flipX ? 1 : 0, k.flipY ? 1 : 0, k.turned ? 1 : 0}) {
         h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     }
     return h;
@@ -709,6 +715,68 @@ SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey
     return &(m_scaled[key] = copy);
 }
 
+const SdlRenderer::ScaledCopy* SdlRenderer::turnedCopy(Upload* up, const Quad& q, BlendMode blend,
+                                                       ScaledKey& key) {
+    if (!m_software || m_sdlReference || !m_pages || !up->rgba) return nullptr;
+    // The texels the corners take, and so every texel sampled between them.
+    int x0 = up->width, y0 = up->height, x1 = 0, y1 = 0;
+    for (const Vertex& v : q) {
+        const int tx = std::clamp(sdlTexel(v.u, up->width), 0, up->width - 1);
+        const int ty = std::clamp(sdlTexel(v.v, up->height), 0, up->height - 1);
+        x0 = std::min(x0, tx);
+        y0 = std::min(y0, ty);
+        x1 = std::max(x1, tx + 1);
+        y1 = std::max(y1, ty + 1);
+    }
+    const SDL_BlendMode mode = toSdl(blend);
+    // One texel of transparent border all round: a coordinate on the part's far edge
+    // samples that, never a neighbour on the page.
+    const int w = x1 - x0 + 2;
+    const int h = y1 - y0 + 2;
+    key = {up, x0, y0, x1 - x0, y1 - y0, w, h, false, false, mode, false, false, true};
+    if (auto it = m_scaled.find(key); it != m_scaled.end()) {
+        it->second.lastFrame = m_frameNumber;
+        return &it->second;
+    }
+    if (m_scaled.size() >= kMaxCopies) return nullptr;
+    ScaledCopy copy;
+    copy.slot = slotFor(w, h, SdlCopyPages::classOf(mode, kWhite));
+    if (copy.slot.page < 0) return nullptr;
+    copy.visible = copy.kept = {0, 0, w, h};
+    copy.lastFrame = m_frameNumber;
+    copy.blend = mode;
+    std::uint8_t* to = m_pages->pixelsOf(copy.slot);
+    const int pitch = m_pages->pitch(copy.slot.page);
+    const auto rowBytes = static_cast<std::size_t>(w) * 4;
+    std::memset(to, 0, rowBytes);
+    std::memset(to + static_cast<std::ptrdiff_t>(h - 1) * pitch, 0, rowBytes);
+    for (int y = 1; y < h - 1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * pitch);
+        row[0] = row[w - 1] = 0;
+        const std::uint8_t* from =
+            up->rgba + (static_cast<std::ptrdiff_t>(y0 + y - 1) * up->width + x0) * 4;
+        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from), row + 1, w - 2);
+    }
+    ++m_stats.copiesMade;
+    return &(m_scaled[key] = copy);
+}
+
+void SdlRenderer::mapOntoPage(const Upload& up, const ScaledKey& key, const ScaledCopy& copy,
+                              SDL_Vertex* vertices, int count) const {
+    // SDL takes each coordinate to a whole texel (truncating coordinate times size) and
+    // samples between those: the same texels, moved onto the page, keep every sample. The
+    // half texel keeps the product clear of the truncation.
+    const auto pageW = static_cast<float>(m_pages->pageWidth());
+    const auto pageH = static_cast<float>(m_pages->pageHeight());
+    for (int i = 0; i < count; ++i) {
+        SDL_FPoint& uv = vertices[i].tex_coord;
+        const int tx = std::clamp(sdlTexel(uv.x, up.width), key.sx - 1, key.sx + key.sw);
+        const int ty = std::clamp(sdlTexel(uv.y, up.height), key.sy - 1, key.sy + key.sh);
+        uv.x = (static_cast<float>(copy.slot.rect.x + 1 + tx - key.sx) + 0.5f) / pageW;
+        uv.y = (static_cast<float>(copy.slot.rect.y + 1 + ty - key.sy) + 0.5f) / pageH;
+    }
+}
+
 void SdlRenderer::clearIfPending() {
     if (!m_clearPending) return;
     m_clearPending = false;
@@ -744,9 +812,9 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
                              SDL_BlendMode mode, const void* source, bool flipX, bool flipY) {
     const int dw = static_cast<int>(dst.w);
     const int dh = static_cast<int>(dst.h);
-    const ScaledKey key{up,         src.x, src.y, src.w,
-                        src.h,      dw,    dh,    c.r != 255 || c.g != 255 || c.b != 255,
-                        c.a != 255, mode,  flipX, flipY};
+    const ScaledKey key{
+        up,         src.x, src.y, src.w, src.h, dw, dh, c.r != 255 || c.g != 255 || c.b != 255,
+        c.a != 255, mode,  flipX, flipY, false};
     const bool worth = worthACopy(source, key);
     ScaledCopy* copy = nullptr;
     if (auto it = m_scaled.find(key); it != m_scaled.end()) {
@@ -909,6 +977,13 @@ void SdlRenderer::blendFill(const SDL_FRect& dst, SDL_Color c) {
 
 void SdlRenderer::flush() {
     if (m_indices.empty()) return;
+    if (m_batchPage >= 0) {
+        // Turned copies are on pages of the plain blit state of their blend mode: the
+        // colour is the vertices'.
+        SDL_SetTextureColorMod(m_batchTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(m_batchTexture, 255);
+        m_pages->noteBlit(m_batchPage, SdlCopyPages::classOf(toSdl(m_batchBlend), kWhite));
+    }
     if (m_batchTexture) {
         SDL_SetTextureBlendMode(m_batchTexture, toSdl(m_batchBlend));
     } else {
@@ -1023,10 +1098,15 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
     }
     if (isAxisAligned(q) && drawAxisAligned(up, q, blend, source)) return;
 
-    if (up && !uploadPixels(*up)) return;
-    SDL_Texture* sdlTexture = up ? up->texture : nullptr;
+    // A picture turned mid-scene is drawn from a page, not from a texture of its own made
+    // then.
+    ScaledKey turned{};
+    const ScaledCopy* part = up ? turnedCopy(up, q, blend, turned) : nullptr;
+    if (up && !part && !uploadPixels(*up)) return;
+    SDL_Texture* sdlTexture = part ? m_pages->texture(part->slot.page) : up ? up->texture : nullptr;
     if (!m_indices.empty() && (sdlTexture != m_batchTexture || blend != m_batchBlend)) flush();
-    if (up) {
+    m_batchPage = part ? part->slot.page : -1;
+    if (up && !part) {
         // Geometry takes its colour from the vertices; a blit's colour mod must not leak in.
         if (up->mod.r != 255 || up->mod.g != 255 || up->mod.b != 255) {
             SDL_SetTextureColorMod(up->texture, 255, 255, 255);
@@ -1056,6 +1136,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
         centre.tex_coord.x = (corner[0].tex_coord.x + corner[3].tex_coord.x) * 0.5f;
         centre.tex_coord.y = (corner[0].tex_coord.y + corner[3].tex_coord.y) * 0.5f;
         m_vertices.push_back(centre);
+        if (part) mapOntoPage(*up, turned, *part, &m_vertices[static_cast<std::size_t>(base)], 5);
         const int c = base + 4;
         // BL, BR, TR, TL round the centre
         const int idx[12] = {c, base,     base + 1, c, base + 1, base + 3,
@@ -1063,6 +1144,7 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
         m_indices.insert(m_indices.end(), idx, idx + 12);
         return;
     }
+    if (part) mapOntoPage(*up, turned, *part, &m_vertices[static_cast<std::size_t>(base)], 4);
     // BL, BR, TL and TL, BR, TR
     const int idx[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
     m_indices.insert(m_indices.end(), idx, idx + 6);

@@ -59,7 +59,10 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 ///   renderer (SdlCopyPages), so making one mid-scene allocates nothing; when the pages
 ///   are full the least recently used page is emptied. Copies unused for ten seconds of
 ///   frames are dropped.
-/// Either way the pixels are the ones SDL's own scaled blit makes. Every SDL texture it
+/// Either way the pixels are the ones SDL's own scaled blit makes. A quad drawn as
+/// geometry (turned, sheared) samples a copy too: the texels it covers, unscaled, with a
+/// transparent border, on a page, so a picture first turned mid-scene needs no texture of
+/// its own. Every SDL texture it
 /// blits from keeps one blit state (SDL allocates whenever a surface's modulation or blend
 /// mode switches), so steady frames allocate nothing at all. Off-screen, translucent solid
 /// fills are blended by the renderer itself, to the same pixels as SDL's fill and several
@@ -134,10 +137,9 @@ private:
         // stretched from.
         const std::uint8_t* rgba = nullptr;
         // The whole picture as an SDL texture holding the current pixels. On the software
-        // renderer it is made only when a quad needs the picture itself (turned, or its
-        // texture coordinates sheared); everything else is drawn from copies and the
-        // scratch, and a big sheet is not converted and copied twice on the frame it first
-        // shows.
+        // renderer it is made only when a turned or sheared quad's texels do not fit on a
+        // page; everything else is drawn from copies and the scratch, and a big sheet is
+        // not converted and copied twice on the frame it first shows.
         SDL_Texture* texture = nullptr;  // owned
         bool uploaded = false;
         // SDL state last set on the texture, so unchanged state costs no call
@@ -152,6 +154,9 @@ private:
         bool tinted, translucent;
         SDL_BlendMode mode;
         bool flipX, flipY;  // mirrored
+        // Not scaled: the texels a turned quad samples, with a transparent border, drawn
+        // from its page as geometry.
+        bool turned;
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
@@ -223,6 +228,14 @@ private:
     /// A slot of w x h on the pages, emptying the least recently used page (never one
     /// drawn from in this frame) when none is free.
     SdlCopyPages::Slot slotFor(int w, int h, int blitClass);
+    /// Software renderer: the page copy a quad that is not drawn as a blit samples from,
+    /// made the first time it is needed, or null (the whole picture's texture is drawn).
+    /// `key` is set to its key.
+    const ScaledCopy* turnedCopy(Upload* up, const Quad& q, BlendMode blend, ScaledKey& key);
+    /// Texture coordinates of the copy's picture mapped onto its page, so that SDL samples
+    /// the texels it would have sampled from the picture.
+    void mapOntoPage(const Upload& up, const ScaledKey& key, const ScaledCopy& copy,
+                     SDL_Vertex* vertices, int count) const;
     /// A copy the renderer blits itself: opaque rows copied onto the off-screen surface.
     void copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst);
     /// Whether pages and the scratch are blitted through the blit-state views.
@@ -260,6 +273,7 @@ private:
     std::vector<int> m_indices;
     SDL_Texture* m_batchTexture = nullptr;
     BlendMode m_batchBlend = BlendMode::Alpha;
+    int m_batchPage = -1;  // the page the batch draws from, if it is one
 
     // The two tables' nodes, made with the renderer: adding an upload or a copy mid-scene
     // allocates nothing.
