@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Heap allocations in the steady frames of every station's round, by scene: each round's
 # end-to-end script (the boxing one from bench/) played by alloc_trace from the store its
-# test starts from. The renderer's and the picture loads' allocations are left out unless
-# SKIP is set to something else (SKIP= shows everything). A scene none of whose steady
-# frames allocates is not listed.
+# test starts from. The picture loads' allocations are left out unless SKIP is set to
+# something else (SKIP= shows everything). A scene none of whose steady frames allocates
+# is not listed. SIZE is the window (default 480x800).
 #
 #   bench/station_allocations.sh [BUILD_DIR]   (default build/trace, configured with
 #   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_BUILD_TESTS=OFF and alloc_trace built)
@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 trace=${1:-$root/build/trace}/bench/alloc_trace
-skip=${SKIP-SdlRenderer::,ImageDecoder::,TextureCache::,TextureDecoder}
+skip=${SKIP-ImageDecoder::,TextureCache::,TextureDecoder}
 e2e=$root/tests/e2e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +21,7 @@ cd "$work"
 run() {
   local name=$1 script=$2 seed=$3 store=$4
   echo "== $name"
-  local args=(--script "$script" --skip "${skip:-no-such-frame}")
+  local args=(--script "$script" --skip "${skip:-no-such-frame}" --size "${SIZE:-480x800}")
   [[ -n $seed ]] && args+=(--seed "$seed")
   [[ -n $store ]] && args+=(--store "$store")
   # "=== scene: N allocations in steady frames" then "(K of them skipped)".
