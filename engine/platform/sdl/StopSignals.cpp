@@ -60,6 +60,7 @@ void inForkedChild() {
     sigemptyset(&dfl.sa_mask);
     sigaction(SIGTERM, &dfl, nullptr);
     sigaction(SIGINT, &dfl, nullptr);
+    sigaction(SIGHUP, &dfl, nullptr);
 #if defined(__linux__)
     // A box left on screen by a program killed outright answers nobody.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
@@ -101,6 +102,8 @@ void StopSignals::install() {
         sa.sa_flags = SA_RESTART;
         sigaction(SIGTERM, &sa, nullptr);
         sigaction(SIGINT, &sa, nullptr);
+        // The terminal the game was started from closing.
+        sigaction(SIGHUP, &sa, nullptr);
     });
 }
 

@@ -4,8 +4,9 @@
 
 namespace engine {
 
-/// SIGTERM and SIGINT (a logout or a shutdown, a parent ending the program, Ctrl+C) for a
-/// run with a window. Once installed, either only marks a stop, which SdlPlatform reports
+/// SIGTERM, SIGINT and SIGHUP (a logout or a shutdown, a parent ending the program, Ctrl+C,
+/// the terminal it was started from closing) for a run with a window. Once installed, each
+/// only marks a stop, which SdlPlatform reports
 /// as a closed window: the run ends the way closing the window ends it (the frame
 /// finishes, the store is flushed, the exit is clean).
 ///
@@ -16,7 +17,7 @@ namespace engine {
 /// and it goes by itself if the program dies. A box asked for after a stop is not shown.
 class StopSignals {
 public:
-    /// Takes SIGTERM and SIGINT for the process. Call before SDL starts its video, so SDL
+    /// Takes SIGTERM, SIGINT and SIGHUP for the process. Call before SDL starts its video, so SDL
     /// leaves the signals alone. Later calls do nothing.
     static void install();
     /// A stop signal arrived since install().

@@ -58,9 +58,14 @@ std::string windowScript(int signal, bool dialog) {
     if (dialog) {
         s +=
             // No window manager gives the window the focus: the keys go where the pointer is.
-            "xdotool mousemove --window \"$wid\" 240 400 key Escape\n"
+            // On a loaded machine a key sent the moment the pointer arrives can be lost; a
+            // press again is safe while no box is up (one that reaches the game while its
+            // box is opening is dropped when the box closes).
             "box=''\n"
-            "for i in $(seq 200); do box=$(children); [ -n \"$box\" ] && break; sleep 0.05; "
+            "for attempt in 1 2 3 4 5; do\n"
+            "  xdotool mousemove --window \"$wid\" 240 400 key Escape\n"
+            "  for i in $(seq 60); do box=$(children); [ -n \"$box\" ] && break 2; sleep 0.05; "
+            "done\n"
             "done\n"
             "echo $box >box.txt\n"
             "sleep 0.5\n";
@@ -96,6 +101,7 @@ TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmati
     const Case cases[] = {
         {"term_with_the_box_up", SIGTERM, true, "0\n"},
         {"interrupt_with_the_box_up", SIGINT, true, "0\n"},
+        {"hangup_with_the_box_up", SIGHUP, true, "0\n"},
         {"term_on_the_title", SIGTERM, false, "0\n"},
         // Nothing can be closed then, but the box must not stay on the screen for nobody.
         {"kill_with_the_box_up", SIGKILL, true, "137\n"},
