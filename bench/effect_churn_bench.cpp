@@ -1,13 +1,10 @@
 // The cost of what a tap makes and drops: every frame a short effect is started (a sprite
 // with its picture name, a sequence of a spawn of a move and a fade, a call-back that
 // removes it) and the one started a dozen frames before ends and is destroyed. Heap
-// allocations per frame are counted by replacing the global allocation functions.
+// allocations per frame are counted on the benchmark's thread.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/actions/CallFunc.hpp"
@@ -20,21 +17,7 @@
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/HeapCount.hpp"
 
 namespace {
 
@@ -70,14 +53,14 @@ void TapEffects(benchmark::State& state) {
         tap();
         director->mainLoop();
     }
-    const long long before = g_allocations.load();
+    const HeapCount heap;
     long long frames = 0;
     for (auto _ : state) {
         tap();
         director->mainLoop();
         ++frames;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = heap.allocations();
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
     state.counters["effects"] = static_cast<double>(layer->getChildrenCount());
     engine::Director::reset();

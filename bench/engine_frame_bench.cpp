@@ -1,11 +1,8 @@
 // Update and submit of a scene of animated sprites through the engine, with heap
-// allocations per frame counted by replacing the global allocation functions.
+// allocations per frame counted on the benchmark's thread.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/actions/MoveBy.hpp"
@@ -18,21 +15,7 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/HeapCount.hpp"
 
 namespace {
 
@@ -70,13 +53,13 @@ void EngineFrame(benchmark::State& state) {
     }
     director->runWithScene(scene);
     for (int i = 0; i < 100; ++i) director->mainLoop();  // warm-up: caches and pools grown
-    const long long before = g_allocations.load();
+    const HeapCount heap;
     long long frames = 0;
     for (auto _ : state) {
         director->mainLoop();
         ++frames;
     }
-    const long long allocs = g_allocations.load() - before;
+    const long long allocs = heap.allocations();
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
     state.counters["ns_per_sprite"] =
         benchmark::Counter(static_cast<double>(frames) * sprites,
