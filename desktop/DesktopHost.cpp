@@ -55,6 +55,10 @@ void DesktopHost::install(bool headless, std::function<void()> requestQuit,
                                          nullptr};
             int chosen = 0;
             const bool shown = engine::StopSignals::showMessageBox(box, &chosen);
+            if (!shown && !engine::StopSignals::requested()) {
+                // The game plays on as if "keep playing" was chosen; say why no box came.
+                engine::log("the exit confirmation could not be shown: %s", SDL_GetError());
+            }
             if (dialogClosed) dialogClosed();
             if (shown && chosen == 1 && requestQuit) requestQuit();
         });

@@ -39,22 +39,30 @@ bool haveXvfb() {
 /// Starts the game in a window, opens the exit confirmation with Escape when `dialog`, sends
 /// `signal` and waits up to 20 s for the game to end. Leaves in `dir`: status.txt (the exit
 /// status as the shell gives it), box.txt (the box's process, when one came up), hung.txt
-/// (only when the game outlived the wait) and left.txt (processes of the box that outlived
-/// the game). Whatever is still running at the end is killed by its pid.
+/// (only when the game outlived the wait), left.txt (processes of the box that outlived the
+/// game) and trace.txt (when each step happened, for a failure's report). Whatever is still
+/// running at the end is killed by its pid. A loaded machine (the sanitizer build on two
+/// cores beside other tests) can take many seconds to start the game, so the waits before
+/// the signal are long and end as soon as their step is seen.
 std::string windowScript(int signal, bool dialog) {
     std::string s =
+        "t0=$(date +%s%N)\n"
+        "t() { echo \"$(( ($(date +%s%N) - t0) / 1000000 )) ms: $*\" >>trace.txt; }\n"
         // The X11 and GL libraries a real window loads keep allocations for the life of the
         // process; in the sanitizer build their leaks are not ours to report.
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '" FT_GAME_RUNNER
         "' --size 480x800 --mute --resources '" FT_RESOURCES_DIR
         "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
         "pid=$!\n"
+        "t \"game started ($pid)\"\n"
         "children() { awk -v p=\"$pid\" '$4 == p { print $1 }' /proc/[0-9]*/stat 2>/dev/null; "
         "}\n"
         "ended() { s=$(awk '{ print $3 }' /proc/$pid/stat 2>/dev/null); [ -z \"$s\" ] || "
         "[ \"$s\" = Z ]; }\n"
-        "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
-        "for i in $(seq 400); do [ -s ready.json ] && break; sleep 0.05; done\n";
+        "wid=$(timeout 60 xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+        "t \"window shown ($wid)\"\n"
+        "for i in $(seq 1200); do [ -s ready.json ] && break; sleep 0.05; done\n"
+        "if [ -s ready.json ]; then t 'frame 10 dumped'; else t 'no frame 10 after 60 s'; fi\n";
     if (dialog) {
         s +=
             // No window manager gives the window the focus: the keys go where the pointer is.
@@ -62,20 +70,24 @@ std::string windowScript(int signal, bool dialog) {
             // press again is safe while no box is up (one that reaches the game while its
             // box is opening is dropped when the box closes).
             "box=''\n"
-            "for attempt in 1 2 3 4 5; do\n"
+            "for attempt in $(seq 20); do\n"
             "  xdotool mousemove --window \"$wid\" 240 400 key Escape\n"
+            "  t \"Escape pressed ($attempt)\"\n"
             "  for i in $(seq 60); do box=$(children); [ -n \"$box\" ] && break 2; sleep 0.05; "
             "done\n"
             "done\n"
+            "t \"box: ${box:-none}\"\n"
             "echo $box >box.txt\n"
             "sleep 0.5\n";
     }
     s +=
         "kill -" + std::to_string(signal) +
         " $pid\n"
+        "t 'signal sent'\n"
         "for i in $(seq 400); do ended && break; sleep 0.05; done\n"
         "ended || { echo still running >hung.txt; kill -9 $pid; }\n"
         "wait $pid; echo $? >status.txt\n"
+        "t \"game ended ($(cat status.txt))\"\n"
         // A box's process that is ending may take a moment after the game.
         "alive() { s=$(awk '{ print $3 }' /proc/$1/stat 2>/dev/null); [ -n \"$s\" ] && [ \"$s\" != "
         "Z ]; }\n"
@@ -117,17 +129,19 @@ TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmati
         // Two xvfb-run -a started at once can pick the same display: one window test at a
         // time has the screen. No window manager runs there.
         const std::string cmd = "cd '" + dir.string() +
-                                "' && flock /tmp/fitness-trail-xvfb.lock timeout 90 xvfb-run -a "
+                                "' && flock /tmp/fitness-trail-xvfb.lock timeout 240 xvfb-run -a "
                                 "-s '-screen 0 800x1000x24' sh run.sh";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir;
 
         if (fs::exists(dir / "hung.txt")) {
-            ADD_FAILURE() << "the game outlived the signal by 20 s";
+            ADD_FAILURE() << "the game outlived the signal by 20 s\n" << text(dir / "trace.txt");
             continue;
         }
         EXPECT_EQ(text(dir / "status.txt"), c.status) << text(dir / "err.txt");
         if (c.dialog) {
-            EXPECT_NE(text(dir / "box.txt"), "\n") << "Escape brought up no exit confirmation";
+            EXPECT_NE(text(dir / "box.txt"), "\n") << "Escape brought up no exit confirmation\n"
+                                                   << text(dir / "trace.txt") << "the game's log:\n"
+                                                   << text(dir / "err.txt");
         }
         EXPECT_EQ(text(dir / "left.txt"), "") << "the box's process outlived the game";
 
