@@ -481,7 +481,7 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
            "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
-           "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           "wid=$(xdotool search --sync --onlyvisible --pid \"$pid\" | head -n 1)\n"
            // A visible window may not take input yet: wait until its frame loop has run.
            "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
            "xdotool mousemove --window \"$wid\" 240 401 click 1\n"
@@ -508,7 +508,7 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
            "'" FT_DEMO_RUNNER "' --size 480x800 --mute --resources '" FT_DEMO_RESOURCES
            "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
            "pid=$!\n"
-           "wid=$(xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+           "wid=$(xdotool search --sync --onlyvisible --pid \"$pid\" | head -n 1)\n"
            // A visible window may not take input yet: wait until its frame loop has run.
            "for i in $(seq 200); do [ -s ready.json ] && break; sleep 0.05; done\n"
            "xdotool mousemove --window \"$wid\" 240 650 mousedown 1\n"

@@ -59,7 +59,8 @@ std::string windowScript(int signal, bool dialog) {
         "}\n"
         "ended() { s=$(awk '{ print $3 }' /proc/$pid/stat 2>/dev/null); [ -z \"$s\" ] || "
         "[ \"$s\" = Z ]; }\n"
-        "wid=$(timeout 60 xdotool search --sync --onlyvisible --name 'Fitness Trail' | head -n 1)\n"
+        // The game's own window, found by its process: never another game's on the display.
+        "wid=$(timeout 60 xdotool search --sync --onlyvisible --pid \"$pid\" | head -n 1)\n"
         "t \"window shown ($wid)\"\n"
         "for i in $(seq 1200); do [ -s ready.json ] && break; sleep 0.05; done\n"
         "if [ -s ready.json ]; then t 'frame 10 dumped'; else t 'no frame 10 after 60 s'; fi\n";
