@@ -1,6 +1,7 @@
 #include "engine/core/Director.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/actions/ActionManager.hpp"
@@ -217,6 +218,9 @@ void Director::queueKeyMenu() {
 }
 
 void Director::queueAcceleration(float x, float y, float z, double timestamp) {
+    // A sensor glitch or a host's bad value: one non-finite sample would stay in every sum a
+    // game makes of the tilt (a lean that can never fall again). The last good one stays.
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
     QueuedInput in{QueuedInput::Kind::Accel, TouchPhase::Began, 0, {}, {}};
     in.accel = Acceleration{x, y, z, timestamp};
     m_input.push_back(in);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,28 @@ TEST_F(YogaRound, WithoutDriftOneSampleKeepsPushingUntilTheNext) {
     EXPECT_EQ(game->getAngle(), 20.0f);
     EXPECT_EQ(game->getLastSample().x, -0.5);
     EXPECT_EQ(game->getRoundState(), FT_YogaScene::kBalancing);
+}
+
+// A sample that is not a number (a sensor glitch, a host's bad value) is dropped before any
+// game sees it: the last good one keeps pushing and the man can still fall.
+TEST_F(YogaRound, ASampleThatIsNotANumberLeavesTheLastGoodOneInPlace) {
+    fixDrift(0.0f);
+    startPlay();
+    runTo(10);
+    tilt(0.25);
+    runTo(20);
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        h.director()->queueAcceleration(bad, 0, -1, 0);
+        h.director()->queueAcceleration(0.1f, bad, -1, 0);
+        h.director()->queueAcceleration(0.1f, 0, -bad, 0);
+    }
+    runTo(50);
+    EXPECT_EQ(game->getLastSample().x, 0.25);
+    EXPECT_EQ(game->getAngle(), 10.0f) << "40 frames of 0.25";
+    tilt(2.0);
+    runTo(70);
+    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kFallen);
 }
 
 // Tilt before the start and after the fall moves nothing on screen.
