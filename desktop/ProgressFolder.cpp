@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace {
 
 // The earlier default named the product twice (organisation and application).
@@ -10,6 +12,14 @@ constexpr const char* kOldSubfolder = "FitnessTrail";
 }  // namespace
 
 std::filesystem::path ProgressFolder::defaultFolder() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__ANDROID__)
+    // The XDG rules take a data home that is empty or not absolute as unset. SDL would put
+    // the progress in the root directory for an empty one, and under wherever the game was
+    // started for a relative one.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') {
+        unsetenv("XDG_DATA_HOME");
+    }
+#endif
     // An empty organisation leaves the application's folder directly in the data directory.
     if (char* pref = SDL_GetPrefPath("", "FitnessTrail")) {
         std::filesystem::path p(pref);

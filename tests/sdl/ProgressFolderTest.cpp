@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "desktop/ProgressFolder.hpp"
@@ -62,4 +63,32 @@ TEST_F(ProgressFolderTest, NoOldStoreLeavesEverythingAsItIs) {
     EXPECT_EQ(ProgressFolder::adoptOldStore(dir), "");
     EXPECT_FALSE(fs::exists(dir / "store.sqlite"));
     EXPECT_TRUE(fs::exists(old / "other.txt"));
+}
+
+// A data home that is empty or relative counts as unset, as the XDG rules say; an absolute
+// one is used as it is.
+TEST_F(ProgressFolderTest, TheDefaultFolderIsUnderTheDataHomeOnlyWhenThatIsAnAbsolutePath) {
+    const fs::path local = dir / "home" / ".local" / "share" / "FitnessTrail" / "";
+    const fs::path own = dir / "xdg";
+    const struct {
+        const char* name;
+        std::optional<std::string> xdg;
+        fs::path expected;
+    } cases[] = {
+        {"unset", std::nullopt, local},
+        {"empty", "", local},
+        {"relative", "relative/data", local},
+        {"absolute", own.string(), own / "FitnessTrail" / ""},
+    };
+    ASSERT_EQ(setenv("HOME", (dir / "home").c_str(), 1), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.xdg) {
+            ASSERT_EQ(setenv("XDG_DATA_HOME", c.xdg->c_str(), 1), 0);
+        } else {
+            ASSERT_EQ(unsetenv("XDG_DATA_HOME"), 0);
+        }
+        EXPECT_EQ(ProgressFolder::defaultFolder(), c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
 }
