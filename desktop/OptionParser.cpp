@@ -162,8 +162,9 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
                          on the 320-unit canvas (the tablet's codes do not fit it:
                          for a tablet's screen use --size 768x1024)
   --data-dir DIR         where the saved progress (store.sqlite) lives; default
-                         ~/.local/share/FitnessTrail ($XDG_DATA_HOME/FitnessTrail)
-                         on Linux, %APPDATA%\FitnessTrail on Windows,
+                         ~/.local/share/FitnessTrail on Linux ($XDG_DATA_HOME/
+                         FitnessTrail when that is an absolute path),
+                         %APPDATA%\FitnessTrail on Windows,
                          ~/Library/Application Support/FitnessTrail on macOS
   --resources DIR        the game's pictures and sounds (a folder with its
                          manifest.txt); default: resources/ beside the program,
