@@ -10,12 +10,9 @@
 // Each size runs in child processes (the engine's singletons live once per process); a
 // frame's time is the least of its runs, the round being the same frames every time.
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,51 +34,14 @@
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "support/HeapCount.hpp"
 
-// ---- allocation counting on the frame-loop thread ---------------------------------------
-
+// Allocations are counted on the frame-loop thread only (the tests' counter, alive for the
+// whole run there): the decoder threads' work is not the frame's.
 namespace {
-std::atomic<long long> g_allocations{0};
-thread_local bool t_frameThread = false;
+const HeapCount* g_heap = nullptr;
+long long allocationsSoFar() { return g_heap ? g_heap->allocations() : 0; }
 }  // namespace
-
-// glibc lets a program interpose the C allocator; the real one stays reachable. Operator
-// new and SDL's allocator both end up here.
-extern "C" {
-void* __libc_malloc(std::size_t);
-void* __libc_calloc(std::size_t, std::size_t);
-void* __libc_realloc(void*, std::size_t);
-void* __libc_memalign(std::size_t, std::size_t);
-
-static inline void countAllocation() {
-    if (t_frameThread) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void* malloc(std::size_t n) {
-    countAllocation();
-    return __libc_malloc(n);
-}
-void* calloc(std::size_t a, std::size_t b) {
-    countAllocation();
-    return __libc_calloc(a, b);
-}
-void* realloc(void* p, std::size_t n) {
-    countAllocation();
-    return __libc_realloc(p, n);
-}
-void* memalign(std::size_t a, std::size_t n) {
-    countAllocation();
-    return __libc_memalign(a, n);
-}
-void* aligned_alloc(std::size_t a, std::size_t n) {
-    countAllocation();
-    return __libc_memalign(a, n);
-}
-int posix_memalign(void** out, std::size_t a, std::size_t n) {
-    countAllocation();
-    *out = __libc_memalign(a, n);
-    return *out ? 0 : ENOMEM;
-}
-}
 
 namespace {
 
@@ -98,7 +58,7 @@ public:
         : m_inner(inner), m_sdl(dynamic_cast<engine::SdlRenderer*>(&inner)) {}
     void beginFrame(engine::Size canvas) override {
         m_start = Clock::now();
-        m_allocsAtStart = g_allocations.load(std::memory_order_relaxed);
+        m_allocsAtStart = allocationsSoFar();
         m_inner.beginFrame(canvas);
     }
     void drawQuad(const engine::Texture* t, const engine::Quad& q, engine::BlendMode b,
@@ -108,7 +68,7 @@ public:
     void endFrame() override {
         m_inner.endFrame();
         drawUs += usBetween(m_start, Clock::now());
-        drawAllocs += g_allocations.load(std::memory_order_relaxed) - m_allocsAtStart;
+        drawAllocs += allocationsSoFar() - m_allocsAtStart;
         if (m_sdl) {
             copiesMade += m_sdl->lastFrameStats().copiesMade;
             stretched += m_sdl->lastFrameStats().stretched;
@@ -175,7 +135,8 @@ struct FrameRecord {
 
 /// One run of the round at one size; writes "start <us> <block bytes>" and one line per frame.
 int childMode(const std::string& size, const std::string& outFile) {
-    t_frameThread = true;
+    const HeapCount heap;
+    g_heap = &heap;
     const std::string dataDir = "/tmp/ft_game_frame_" + std::to_string(getpid());
     std::filesystem::remove_all(dataDir);
 
@@ -209,14 +170,14 @@ int childMode(const std::string& size, const std::string& outFile) {
             timing->stretched = 0;
             timing->copyBytes = 0;
         }
-        allocsAtStart = g_allocations.load(std::memory_order_relaxed);
+        allocsAtStart = allocationsSoFar();
         frameStart = Clock::now();
     };
     hooks.frameDone = [&](std::uint64_t) {
         const auto end = Clock::now();
         FrameRecord r;
         r.us = usBetween(frameStart, end);
-        r.allocs = g_allocations.load(std::memory_order_relaxed) - allocsAtStart;
+        r.allocs = allocationsSoFar() - allocsAtStart;
         if (timing) {
             r.drawUs = timing->drawUs;
             r.drawAllocs = timing->drawAllocs;
