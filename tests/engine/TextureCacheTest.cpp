@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/assets/FileUtils.hpp"
@@ -38,13 +37,7 @@ TEST_F(TextureCacheTest, APictureHasItsSizeAtOnceAndItsPixelsOnlyWhenAskedFor) {
 
 TEST_F(TextureCacheTest, AFileWhoseHeaderIsGoodButWhoseBodyIsNotDrawsNothingAndKeepsItsSize) {
     writePng(m_dir / "cut.png", 8, 8, 10);
-    {
-        std::ifstream in(m_dir / "cut.png", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        in.close();
-        std::ofstream(m_dir / "cut.png", std::ios::binary | std::ios::trunc)
-            << bytes.substr(0, bytes.size() - 20);  // the pixels cut short, no end
-    }
+    ft_test::cutShort(m_dir / "cut.png", 20);
     std::ofstream(m_dir / "junk.png", std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
     engine::Texture* cut = engine::TextureCache::shared().addImage("cut.png");
     ASSERT_NE(cut, nullptr);

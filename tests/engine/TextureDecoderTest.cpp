@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,13 +65,7 @@ TEST_F(TextureDecoderTest, PicturesDecodedAheadAreTheFilesPixelsAndAreNotDecoded
 
 TEST_F(TextureDecoderTest, AHeaderWithABrokenBodyDecodedAheadDrawsNothingAndIsReported) {
     writePng(m_dir / "cut_ahead.png", 40, 40, 10);
-    {
-        std::ifstream in(m_dir / "cut_ahead.png", std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        in.close();
-        std::ofstream(m_dir / "cut_ahead.png", std::ios::binary | std::ios::trunc)
-            << bytes.substr(0, bytes.size() - 30);
-    }
+    ft_test::cutShort(m_dir / "cut_ahead.png", 30);
     auto decoder = engine::TextureDecoder::create();
     engine::TextureCache::shared().setDecoder(decoder.get());
     engine::Texture* cut = engine::TextureCache::shared().addImage("cut_ahead.png");
