@@ -12,6 +12,7 @@
 #include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "support/HeapCount.hpp"
+#include "tests/sdl/TestQuads.hpp"
 
 using namespace engine;
 
@@ -41,29 +42,13 @@ Texture* makeSolid(int w, int h, SDL_Color c) { return makeTexture(w, h, c, c); 
 
 /// An axis-aligned quad over canvas rectangle (x, y, w, h), whole texture, one colour.
 Quad rectQuad(float x, float y, float w, float h, SDL_Color c = {255, 255, 255, 255}) {
-    Quad q;
-    const float xs[4] = {x, x + w, x, x + w};
-    const float ys[4] = {y, y, y + h, y + h};
-    const float us[4] = {0, 1, 0, 1};
-    const float vs[4] = {1, 1, 0, 0};
-    for (int i = 0; i < 4; ++i) q[i] = {xs[i], ys[i], us[i], vs[i], c.r, c.g, c.b, c.a};
-    return q;
+    return ft_test::quad(x, y, w, h, c);
 }
 
 /// The same rectangle turned by `degrees` about its centre.
 Quad rotatedQuad(float x, float y, float w, float h, float degrees,
                  SDL_Color c = {255, 255, 255, 255}) {
-    Quad q = rectQuad(x, y, w, h, c);
-    const float cx = x + w / 2;
-    const float cy = y + h / 2;
-    const float a = degrees * 3.14159265f / 180.0f;
-    for (Vertex& v : q) {
-        const float dx = v.x - cx;
-        const float dy = v.y - cy;
-        v.x = cx + dx * std::cos(a) + dy * std::sin(a);
-        v.y = cy - dx * std::sin(a) + dy * std::cos(a);
-    }
-    return q;
+    return ft_test::turned(rectQuad(x, y, w, h, c), degrees);
 }
 
 Rgb pixelAt(SDL_Surface* s, int x, int y) {
