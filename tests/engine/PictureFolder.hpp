@@ -3,45 +3,25 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/assets/FileUtils.hpp"
 #include "engine/assets/TextureCache.hpp"
+#include "support/PngFile.hpp"
 
 namespace ft_test {
 
 /// A `w` x `h` picture whose pixels are (red, x, y, 255), so rows and columns differ.
 inline void writePng(const std::filesystem::path& path, int w, int h, std::uint8_t red) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<std::uint8_t> row;
-    for (int y = 0; y < h; ++y) {
-        row.clear();
-        for (int x = 0; x < w; ++x) {
-            row.insert(row.end(),
-                       {red, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 255});
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    writePngPixels(path, w, h, [red](int x, int y) {
+        return Rgba{red, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 255};
+    });
 }
 
 /// Drops the last `bytes` of a file: for a PNG, pixels cut short and no end, the header good.

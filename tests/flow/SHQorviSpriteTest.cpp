@@ -2,10 +2,8 @@
 // with letters of unequal widths, and the timing of the letter wave.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,29 +11,13 @@
 #include "engine/assets/FileUtils.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "flow/SHQorviSprite.hpp"
+#include "support/PngFile.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {
 
 // Letter widths of the fixture set: unequal, so a mix-up of neighbours shows.
 const int kWidths[SHQorviSprite::kLetterCount] = {20, 30, 20, 24, 20, 30, 20, 24, 20};
-
-void writePng(const std::filesystem::path& path, int width, int height) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 4, 255);
-    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-}
 
 class SHQorviSpriteTest : public ::testing::Test {
 protected:
@@ -44,7 +26,8 @@ protected:
         m_root = mkdtemp(tmpl);
         std::filesystem::create_directories(m_root / "Qorvi");
         for (int i = 0; i < SHQorviSprite::kLetterCount; ++i) {
-            writePng(m_root / "Qorvi" / (std::to_string(i + 1) + ".png"), kWidths[i], 20);
+            ft_test::writeSolidPng(m_root / "Qorvi" / (std::to_string(i + 1) + ".png"), kWidths[i],
+                                   20);
         }
         engine::TextureCache::shared().removeAllTextures();
         engine::FileUtils::shared().setResourceRoot(m_root.string());

@@ -2,10 +2,8 @@
 // them: first start, frames, background and foreground, a re-created surface.
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "shell/AppDelegate.hpp"
 #include "shell/GameStartup.hpp"
 #include "shell/HostBridge.hpp"
+#include "support/PngFile.hpp"
 
 namespace {
 
@@ -36,19 +35,7 @@ public:
 
 // A one-colour 2x2 PNG, so a reload can be told from the first load.
 void writePng(const std::filesystem::path& path, std::uint8_t red) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, f);
-    png_set_IHDR(png, info, 2, 2, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<std::uint8_t> row = {red, 0, 0, 255, red, 0, 0, 255};
-    for (int y = 0; y < 2; ++y) png_write_row(png, row.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
+    ft_test::writeSolidPng(path, 2, 2, {red, 0, 0, 255});
 }
 
 std::vector<std::string> audioCalls(std::size_t from = 0) {

@@ -2,13 +2,12 @@
 // that change length and pictures, and the empty text.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/PngFile.hpp"
 #include "support/SceneHarness.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 
@@ -27,19 +26,7 @@ public:
     }
     std::string make(const std::string& name, int width, int height = 8) {
         const std::string path = (m_dir / name).string();
-        FILE* f = std::fopen(path.c_str(), "wb");
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        png_init_io(png, f);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
-                     8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(static_cast<std::size_t>(width) * 4, 255);
-        for (int y = 0; y < height; ++y) png_write_row(png, row.data());
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        ft_test::writeSolidPng(path, width, height);
         return path;
     }
 
