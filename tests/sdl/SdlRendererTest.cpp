@@ -744,3 +744,55 @@ TEST(SdlRendererDetail, BigScreensDrawTheTabletCopyInThePicturesPlace) {
     files.setResourceRoot(before);
     fs::remove_all(root);
 }
+
+// Without a GPU a window's blits are queued and SDL reads the copy pages only when it
+// flushes: a copy made again in the same place mid-frame (a second node showing all of a
+// picture the first shows only part of) must not change what the first one's blit shows.
+TEST(SdlRendererWindow, ACopyMadeAgainMidFrameLeavesTheFramesEarlierBlitsAsTheyWere) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no dummy video driver";
+    SDL_Window* window = SDL_CreateWindow("t", 0, 0, 320, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    {
+        auto renderer = SdlRenderer::createForWindow(window, false);
+        ASSERT_TRUE(renderer);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer->sdlRenderer(), &info);
+        if (std::string(info.name) != "software") GTEST_SKIP() << info.name;
+        // Every texel differs, so a copy read at another offset shows.
+        std::vector<std::uint8_t> px(40 * 40 * 4);
+        for (int i = 0; i < 40 * 40; ++i) {
+            px[static_cast<std::size_t>(i) * 4] = static_cast<std::uint8_t>(i % 40 * 6);
+            px[static_cast<std::size_t>(i) * 4 + 1] = static_cast<std::uint8_t>(i / 40 * 6);
+            px[static_cast<std::size_t>(i) * 4 + 3] = 255;
+        }
+        Texture* t = new Texture("pattern.png", 40, 40, std::move(px));
+        const int partly = 0;
+        const int whole = 0;
+        auto frame = [&](bool withWhole) {
+            renderer->beginFrame({320, 480});
+            renderer->drawQuad(t, rectQuad(-30, 100, 90, 90), BlendMode::Alpha, &partly);
+            if (withWhole) {
+                renderer->drawQuad(t, rectQuad(150, 100, 90, 90), BlendMode::Alpha, &whole);
+            }
+            renderer->endFrame();
+        };
+        for (int i = 0; i < 4; ++i) frame(false);  // a copy of the part on the window
+        const SdlSurfacePtr remade = renderer->capture([&] { frame(true); });
+        const SdlSurfacePtr after = renderer->capture([&] { frame(true); });
+        ASSERT_TRUE(remade && after);
+        int differing = 0;
+        for (int y = 300; y < 380; ++y) {
+            for (int x = 0; x < 60; ++x) {
+                const Rgb a = pixelAt(remade.get(), x, y);
+                const Rgb b = pixelAt(after.get(), x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "the partly shown picture in the frame its copy was made again";
+        t->release();
+    }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+}

@@ -465,6 +465,12 @@ std::size_t SdlRenderer::scratchBytes() const {
 }
 
 void SdlRenderer::dropScaledCopy(ScaledMap::iterator it) {
+    // Queued blits read the page when SDL flushes: the place may be handed out and written
+    // again before that, so blits of this frame go first.
+    if (!ownBlits() && it->second.lastFrame == m_frameNumber) {
+        flush();
+        SDL_RenderFlush(m_renderer);
+    }
     m_pages->release(it->second.slot);
     m_scaled.erase(it);
 }
