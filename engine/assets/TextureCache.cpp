@@ -13,6 +13,7 @@ TextureCache& TextureCache::shared() {
 
 Texture* TextureCache::addImage(std::string_view name) {
     if (name.empty()) return nullptr;
+    std::string kept;
     if (auto it = m_textures.find(name); it != m_textures.end()) {
         Entry& entry = it->second;
         if (entry.checked) return entry.texture.get();
@@ -22,7 +23,11 @@ Texture* TextureCache::addImage(std::string_view name) {
             if (m_detailsDrawn && entry.texture->detail) entry.texture->dropDecodeAhead();
             return entry.texture.get();
         }
-        m_textures.erase(it);  // not what the manifest said: made from its header now
+        // Not what the manifest said: made from its header now. The name may be the erased
+        // entry's own (a caller passing a texture's name), so it is kept first.
+        kept = name;
+        name = kept;
+        m_textures.erase(it);
     } else if (m_missing.find(name) != m_missing.end()) {
         return nullptr;  // looked for already and reported
     }

@@ -183,7 +183,8 @@ TEST_F(TextureDecoderTest, TheFirstPictureOfAGroupBringsTheRestWhichAreCheckedWh
         EXPECT_EQ(engine::Texture::filesDecoded(), before + (ahead ? 10 : 0))
             << "the group (the missing one tried) decoded ahead only with a decoder";
 
-        engine::Texture* wide = cache.addImage(file(8));
+        // Asked for by its own name, which the entry it replaces holds.
+        engine::Texture* wide = cache.addImage(cache.textureForKey(file(8))->name());
         ASSERT_NE(wide, nullptr);
         EXPECT_EQ(wide->pixelsWide(), 9) << "the file's size, not the manifest's";
         EXPECT_EQ(wide->pixels()[0], 58);
