@@ -21,15 +21,10 @@ std::uint64_t DecodeJob::filesDecoded() { return g_filesDecoded.load(std::memory
 
 std::optional<DecodedImage> DecodeJob::take() {
     std::unique_lock lock(m_mutex);
-    if (m_work == Work::Size) {
-        // The worker makes no pixels for it: they are made here, whatever it is doing.
+    if (m_work == Work::Size || m_state == State::Queued) {
+        // Made here: the worker makes no pixels for a size check, and for a job it has not
+        // reached yet waiting would only add its queue.
         if (m_state == State::Queued) m_state = State::Taken;
-        lock.unlock();
-        return decode(m_file);
-    }
-    if (m_state == State::Queued) {
-        // Ahead of the worker: waiting for it to get here would only add its queue.
-        m_state = State::Taken;
         lock.unlock();
         return decode(m_file);
     }

@@ -473,8 +473,6 @@ bool KeyValueStore::commitPending(bool& committed) {
         log("KeyValueStore warning: flush of %zu writes to %s failed at %s: %s", m_pending.size(),
             m_file.c_str(), step, sqlite3_errmsg(m_db));
         sqlite3_reset(m_upsert);
-        sqlite3_reset(m_begin);
-        sqlite3_reset(m_commit);
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;

@@ -99,6 +99,17 @@ void rgbaToArgb(const std::uint32_t* from, std::uint32_t* to, int n) {
     }
 }
 
+/// `h` rows of `w` RGBA32 pixels as ARGB8888, each side with its own pitch in bytes.
+void rgbaRowsToArgb(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int w,
+                    int h) {
+    for (int y = 0; y < h; ++y) {
+        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) *
+                                                                     fromPitch),
+                   reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toPitch),
+                   w);
+    }
+}
+
 constexpr SDL_Color kWhite{255, 255, 255, 255};
 
 /// The texel SDL's software renderer takes a geometry vertex's texture coordinate to.
@@ -121,9 +132,9 @@ constexpr std::uint64_t kKeepFrames = 600;
 /// Pages for copies of 16 canvases of pictures (copies keep only what is not transparent
 /// and on the output): a scene's layers of full-screen art, a transition's two scenes and
 /// a full-screen flip-book (the rope's 37 pictures) all kept. Never less than 16 MB, nor
-/// more than 192 MB (a 4K window's full-screen pictures are not all kept), and 2 to 32
-/// pages. A page is a quarter bigger each way than the output, room for a full-screen
-/// picture and then some.
+/// more than 192 MB (a 4K window's full-screen pictures are not all kept), and up to 32
+/// pages (one for an 8K window). A page is a quarter bigger each way than the output, room for a
+/// full-screen picture and then some.
 struct PageShape {
     int w, h, count;
 };
@@ -141,7 +152,7 @@ PageShape pagesFor(int outW, int outH) {
         h = std::max(outH, static_cast<int>(h * shrink));
     }
     const std::size_t count = std::clamp<std::size_t>(budget / bytes(), 1, 32);
-    return {w, h, static_cast<int>(std::max<std::size_t>(count, bytes() * 2 <= budget ? 2 : 1))};
+    return {w, h, static_cast<int>(count)};
 }
 
 /// The overlap of two rectangles (w or h 0 when none).
@@ -368,7 +379,6 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
     }
     if (!up) {
         up = &m_uploads[&texture];
-        up->source = &texture;
         up->owner = this;
         up->width = w;
         up->height = h;
@@ -400,11 +410,7 @@ bool SdlRenderer::uploadPixels(Upload& up) {
     }
     // ARGB8888 is the software renderer's native format, so blits need no conversion.
     std::vector<std::uint8_t> argb(static_cast<std::size_t>(up.width) * up.height * 4);
-    for (int y = 0; y < up.height; ++y) {
-        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y) * up.width * 4;
-        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(up.rgba + row),
-                   reinterpret_cast<std::uint32_t*>(argb.data() + row), up.width);
-    }
+    rgbaRowsToArgb(up.rgba, up.width * 4, argb.data(), up.width * 4, up.width, up.height);
     SDL_UpdateTexture(up.texture, nullptr, argb.data(), up.width * 4);
     up.uploaded = true;
     return true;
@@ -709,13 +715,7 @@ SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey
         const int toPitch = m_pages->pitch(copy.slot.page);
         const std::uint8_t* from = rgba + static_cast<std::ptrdiff_t>(trim.y) * pitch +
                                    static_cast<std::ptrdiff_t>(trim.x) * 4;
-        for (int y = 0; y < trim.h; ++y) {
-            rgbaToArgb(
-                reinterpret_cast<const std::uint32_t*>(from +
-                                                       static_cast<std::ptrdiff_t>(y) * pitch),
-                reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toPitch),
-                trim.w);
-        }
+        rgbaRowsToArgb(from, pitch, to, toPitch, trim.w, trim.h);
     }
     ++m_stats.copiesMade;
     return &(m_scaled[key] = copy);
@@ -882,13 +882,7 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
         if (!ensureScratch(dw, dh)) return false;
         auto* to8 = static_cast<std::uint8_t*>(m_scratchArgb->pixels);
         const int toPitch = m_scratchArgb->pitch;
-        for (int y = 0; y < dh; ++y) {
-            rgbaToArgb(
-                reinterpret_cast<const std::uint32_t*>(rgba +
-                                                       static_cast<std::ptrdiff_t>(y) * pitch),
-                reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * toPitch),
-                dw);
-        }
+        rgbaRowsToArgb(rgba, pitch, to8, toPitch, dw, dh);
         ++m_stats.stretched;
         ++m_stats.blits;
         blitThroughView(to8, toPitch, dw, dh, c, mode, dst);
@@ -901,12 +895,7 @@ bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& d
     int toPitch = 0;
     if (SDL_LockTexture(scratch, nullptr, &pixels, &toPitch) != 0) return false;
     // SDL_ConvertPixels would allocate a blit map per call.
-    auto* to8 = static_cast<std::uint8_t*>(pixels);
-    for (int y = 0; y < dh; ++y) {
-        rgbaToArgb(
-            reinterpret_cast<const std::uint32_t*>(rgba + static_cast<std::ptrdiff_t>(y) * pitch),
-            reinterpret_cast<std::uint32_t*>(to8 + static_cast<std::ptrdiff_t>(y) * toPitch), dw);
-    }
+    rgbaRowsToArgb(rgba, pitch, static_cast<std::uint8_t*>(pixels), toPitch, dw, dh);
     SDL_UnlockTexture(scratch);
     SDL_SetTextureColorMod(scratch, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(scratch, c.a);

@@ -129,7 +129,6 @@ private:
     /// One uploaded texture. Texture::backendHandle points at it so the hot path finds the
     /// upload without a lookup.
     struct Upload {
-        Texture* source = nullptr;
         SdlRenderer* owner = nullptr;
         int width = 0;
         int height = 0;

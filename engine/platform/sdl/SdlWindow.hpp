@@ -44,9 +44,6 @@ private:
     void restoreWindowed();
 
     SDL_Window* m_window;
-    /// No window manager acts on full-screen requests (a bare X server: Xvfb, a kiosk).
-    /// SDL would still report the display's size while the window stays as it was.
-    bool m_noWindowManager = false;
     bool m_coversDisplay = false;
     SDL_Rect m_windowed{};  // where the window was before it covered the display
 };
