@@ -224,6 +224,7 @@ int childMode(const std::string& size, const std::string& outFile) {
         out << r.us << ' ' << r.drawUs << ' ' << r.allocs << ' ' << r.drawAllocs << ' '
             << r.copiesMade << ' ' << r.stretched << ' ' << r.copyBytes << ' ' << r.label << '\n';
     }
+    g_heap = nullptr;  // the counter ends with this function
     return out ? 0 : 1;
 }
 

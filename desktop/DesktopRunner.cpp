@@ -105,7 +105,7 @@ void DesktopRunner::tellInWindow(const std::string& message, bool error) {
 }
 
 bool DesktopRunner::setUp() {
-    // A window's run ends on SIGTERM or SIGINT as when the window is closed, even with a
+    // A window's run ends on SIGTERM, SIGINT or SIGHUP as when the window is closed, even with a
     // message box up. A headless run keeps the default: it may be waiting on its script's
     // input, and it ends at once.
     if (!m_options.headless) engine::StopSignals::install();

@@ -15,9 +15,12 @@
 #include <string>
 
 #include "tests/e2e/PipedRunner.hpp"
+#include "tests/e2e/Xvfb.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using test::e2e::haveXvfb;
+using test::e2e::underXvfb;
 
 namespace {
 
@@ -92,20 +95,6 @@ struct Pixel {
     int r, g, b;
 };
 
-/// Pixel at canvas point (x, y) of a 480x800 screenshot (scale 1.5, y up).
-Pixel canvasPixel(const fs::path& png, float x, float y) {
-    SDL_Surface* loaded = IMG_Load(png.string().c_str());
-    if (!loaded) return {-1, -1, -1};
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    const int px = static_cast<int>(x * 1.5f);
-    const int py = static_cast<int>(800.0f - y * 1.5f);
-    const auto* p = static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 3;
-    Pixel out{p[0], p[1], p[2]};
-    SDL_FreeSurface(s);
-    return out;
-}
-
 void expectPixel(Pixel got, Pixel want, const char* what) {
     EXPECT_NEAR(got.r, want.r, 3) << what;
     EXPECT_NEAR(got.g, want.g, 3) << what;
@@ -114,20 +103,13 @@ void expectPixel(Pixel got, Pixel want, const char* what) {
 
 constexpr int kStill = 1, kDraggable = 2, kButton = 3, kTurning = 4;
 
-/// Runs a shell script on a virtual X display. Two xvfb-run -a started at once can pick
-/// the same display and fail; the lock lets one window test at a time have the screen.
-/// No window manager runs there, as on a kiosk or a bare display.
-std::string underXvfb(const std::string& script, const std::string& screen = "800x1000") {
-    return "flock /tmp/fitness-trail-xvfb.lock timeout 60 xvfb-run -a -s '-screen 0 " + screen +
-           "x24' sh " + script;
-}
-
 /// Pixel (x, y) of a PNG, top-left origin.
 Pixel pngPixel(const fs::path& png, int x, int y) {
     SDL_Surface* loaded = IMG_Load(png.string().c_str());
     if (!loaded) return {-1, -1, -1};
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
+    if (!s) return {-1, -1, -1};
     Pixel out{-1, -1, -1};
     if (x >= 0 && y >= 0 && x < s->w && y < s->h) {
         const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 3;
@@ -135,6 +117,11 @@ Pixel pngPixel(const fs::path& png, int x, int y) {
     }
     SDL_FreeSurface(s);
     return out;
+}
+
+/// Pixel at canvas point (x, y) of a 480x800 screenshot (scale 1.5, y up).
+Pixel canvasPixel(const fs::path& png, float x, float y) {
+    return pngPixel(png, static_cast<int>(x * 1.5f), static_cast<int>(800.0f - y * 1.5f));
 }
 
 }  // namespace
@@ -467,10 +454,7 @@ TEST_F(RunnerE2E, SameScriptGivesByteIdenticalDumpsAndScreenshots) {
 }
 
 TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
-        0) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    }
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     std::ofstream(dir / "s.txt")
         << "10 dump ready.json\n200 dump d.json\n200 screenshot w.png\n201 quit\n";
     // The button is at canvas (160, 266): window pixel (240, 401) at 480x800.
@@ -496,10 +480,7 @@ TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseClick) {
 }
 
 TEST_F(RunnerE2E, WindowUnderXvfbTakesAMouseDragAsAFinger) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
-        0) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    }
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     std::ofstream(dir / "s.txt") << "10 dump ready.json\n200 dump d.json\n201 quit\n";
     // The draggable sprite is at canvas (160, 100): window pixel (240, 650) at 480x800. The
     // mouse lets go at pixel (330, 530), canvas (220, 180).
@@ -530,10 +511,7 @@ TEST_F(RunnerE2E, FullScreenWithoutAWindowManagerShowsTheSceneAndF11TogglesBothW
 #ifndef FT_SCREEN_GRAB
     GTEST_SKIP() << "built without X11: no screen grabs";
 #else
-    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") !=
-        0) {
-        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
-    }
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
     // The run is ended by the shell script once the pictures are taken.
     std::ofstream(dir / "s.txt") << "10 dump ready.json\n36000 quit\n";
     // A 1024x768 screen. Full screen: the 320x533.3 canvas at scale 1.44 from x 281.6, so

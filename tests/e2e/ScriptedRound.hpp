@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -208,10 +209,22 @@ inline std::vector<int> playAtSizes(const std::filesystem::path& root,
     return codes;
 }
 
+/// A whole file ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// A window size ("480x800") as a test's name ("480_800").
+inline std::string sizeName(const ::testing::TestParamInfo<const char*>& size) {
+    std::string name = size.param;
+    std::replace(name.begin(), name.end(), 'x', '_');
+    return name;
+}
+
 /// A dump the script wrote in `dir`, or an empty object (and a failure) when it is missing.
 inline json readDump(const std::filesystem::path& dir, const std::string& name) {
-    std::ifstream in(dir / name);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    const std::string text = readFile(dir / name);
     EXPECT_FALSE(text.empty()) << name << " was not written; see " << (dir / "err.txt");
     return text.empty() ? json::object() : json::parse(text);
 }

@@ -99,7 +99,7 @@ target_link_libraries(keyboard_balance_tests PRIVATE fitnesstrail ft_sdl ft_root
   ft_test_support GTest::gtest GTest::gtest_main)
 target_compile_options(keyboard_balance_tests PRIVATE ${FT_WARNINGS})
 gtest_discover_tests(keyboard_balance_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
-# The game in a window ended by SIGTERM or SIGINT, with the exit confirmation up and without.
+# The game in a window ended by SIGTERM, SIGINT or SIGHUP, with the exit confirmation up and without.
 ft_round_e2e_test(stop_signal DISCOVER)
 # The whole course, station after station, played by a bot that reads the dumps.
 ft_round_e2e_test(whole_course)

@@ -12,6 +12,7 @@
 #include "engine/assets/TextureCache.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "support/HeapCount.hpp"
+#include "support/PngFile.hpp"
 #include "tests/sdl/TestQuads.hpp"
 
 using namespace engine;
@@ -681,10 +682,7 @@ namespace {
 
 void writePng(const std::filesystem::path& file, int w, int h, SDL_Color c) {
     std::filesystem::create_directories(file.parent_path());
-    SdlSurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
-    ASSERT_TRUE(s);
-    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
-    ASSERT_EQ(IMG_SavePNG(s.get(), file.c_str()), 0) << IMG_GetError();
+    ft_test::writeSolidPng(file, w, h, {c.r, c.g, c.b, c.a});
 }
 
 }  // namespace

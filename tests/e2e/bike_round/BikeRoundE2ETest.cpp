@@ -125,12 +125,6 @@ TEST_P(BikeRound, BackOnTheMapAloneWithTheFigureAtTheBike) {
     EXPECT_EQ(d["store"].value("CURSTAGEID", -1), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, BikeRound, ::testing::ValuesIn(kSizes), [](const auto& param) {
-    std::string name = param.param;
-    for (char& c : name) {
-        if (c == 'x') c = '_';
-    }
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Screens, BikeRound, ::testing::ValuesIn(kSizes), sizeName);
 
 }  // namespace

@@ -130,11 +130,7 @@ TEST_P(ChinRound, BackOnTheMapTheManStandsAtTheChinUpFrame) {
 }
 
 std::string screenName(const ::testing::TestParamInfo<const char*>& screen) {
-    std::string name = screen.param;
-    for (char& c : name) {
-        if (c == 'x') c = '_';
-    }
-    return "Screen" + name;
+    return "Screen" + sizeName(screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ChinRound, ::testing::ValuesIn(kScreens), screenName);

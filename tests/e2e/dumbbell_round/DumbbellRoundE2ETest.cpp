@@ -148,13 +148,6 @@ TEST_P(DumbbellRound, BackOnTheMapAlone) {
     EXPECT_EQ(d["store"].value("PLAY_GAME_ID", -1), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DumbbellRound, ::testing::ValuesIn(kSizes),
-                         [](const auto& param) {
-                             std::string name = param.param;
-                             for (char& c : name) {
-                                 if (c == 'x') c = '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, DumbbellRound, ::testing::ValuesIn(kSizes), sizeName);
 
 }  // namespace

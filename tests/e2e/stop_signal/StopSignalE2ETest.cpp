@@ -16,6 +16,7 @@
 
 #include "engine/storage/KeyValueStore.hpp"
 #include "tests/e2e/ScriptedRound.hpp"
+#include "tests/e2e/Xvfb.hpp"
 
 namespace fs = std::filesystem;
 using namespace test::e2e;
@@ -24,17 +25,6 @@ namespace {
 
 constexpr std::pair<const char*, int> kProgress[] = {
     {"GAME_CALORIE", 26}, {"GAME_ROPESKIP_BESTSCORE", 13}, {"BLINKID", 1}};
-
-std::string text(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool haveXvfb() {
-    return std::system(
-               "command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 "
-               "&& command -v awk >/dev/null 2>&1") == 0;
-}
 
 /// Starts the game in a window, opens the exit confirmation with Escape when `dialog`, sends
 /// `signal` and waits up to 20 s for the game to end. Leaves in `dir`: status.txt (the exit
@@ -110,7 +100,7 @@ struct Case {
 };
 
 TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmationUp) {
-    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run, xdotool or awk is not installed";
+    if (!haveXvfb("awk")) GTEST_SKIP() << "xvfb-run, xdotool or awk is not installed";
     const Case cases[] = {
         {"term_with_the_box_up", SIGTERM, true, "0\n"},
         {"interrupt_with_the_box_up", SIGINT, true, "0\n"},
@@ -127,24 +117,23 @@ TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmati
         ASSERT_TRUE(writeStore(dir / "data" / "store.sqlite", kProgress));
         std::ofstream(dir / "s.txt") << "10 dump ready.json\n";
         std::ofstream(dir / "run.sh") << windowScript(c.signal, c.dialog);
-        // Two xvfb-run -a started at once can pick the same display: one window test at a
-        // time has the screen. No window manager runs there.
-        const std::string cmd = "cd '" + dir.string() +
-                                "' && flock /tmp/fitness-trail-xvfb.lock timeout 240 xvfb-run -a "
-                                "-s '-screen 0 800x1000x24' sh run.sh";
+        const std::string cmd =
+            "cd '" + dir.string() + "' && " + underXvfb("run.sh", "800x1000", 240);
         ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir;
 
         if (fs::exists(dir / "hung.txt")) {
-            ADD_FAILURE() << "the game outlived the signal by 20 s\n" << text(dir / "trace.txt");
+            ADD_FAILURE() << "the game outlived the signal by 20 s\n"
+                          << readFile(dir / "trace.txt");
             continue;
         }
-        EXPECT_EQ(text(dir / "status.txt"), c.status) << text(dir / "err.txt");
+        EXPECT_EQ(readFile(dir / "status.txt"), c.status) << readFile(dir / "err.txt");
         if (c.dialog) {
-            EXPECT_NE(text(dir / "box.txt"), "\n") << "Escape brought up no exit confirmation\n"
-                                                   << text(dir / "trace.txt") << "the game's log:\n"
-                                                   << text(dir / "err.txt");
+            EXPECT_NE(readFile(dir / "box.txt"), "\n")
+                << "Escape brought up no exit confirmation\n"
+                << readFile(dir / "trace.txt") << "the game's log:\n"
+                << readFile(dir / "err.txt");
         }
-        EXPECT_EQ(text(dir / "left.txt"), "") << "the box's process outlived the game";
+        EXPECT_EQ(readFile(dir / "left.txt"), "") << "the box's process outlived the game";
 
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir / "data", ec)) {
