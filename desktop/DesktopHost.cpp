@@ -7,7 +7,7 @@
 
 #include "desktop/ExitConfirmation.hpp"
 #include "engine/core/Log.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/JniText.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 
 #include <cstdint>
 
