@@ -25,6 +25,7 @@ elif [ "${1:-all}" != play ]; then
     xvfb xdotool xauth
     valgrind
     clang libclang-rt-14-dev
+    ccache
   )
 fi
 missing=()
