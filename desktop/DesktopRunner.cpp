@@ -20,6 +20,7 @@
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/core/PortraitFrame.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/platform/sdl/StopSignals.hpp"
@@ -172,7 +173,7 @@ bool DesktopRunner::setUp() {
                 if (m_platform) m_platform->discardPendingInput();
             });
     }
-    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    startGame();
     return true;
 }
 
@@ -205,7 +206,14 @@ void DesktopRunner::enteringForeground() {
 
 void DesktopRunner::surfaceRecreated() {
     // The start-up entry sees the view already attached and only reloads graphics state.
-    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    startGame();
+}
+
+void DesktopRunner::startGame() {
+    // A landscape window shows the upright game with bars beside it, as full screen does.
+    const engine::Size frame = engine::portraitFrameFor(
+        {static_cast<float>(m_options.widthPx), static_cast<float>(m_options.heightPx)});
+    if (m_hooks.start) m_hooks.start(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
 bool DesktopRunner::fail(const ScriptCommand& c, const std::string& why) {

@@ -55,6 +55,7 @@ private:
     void enteredBackground();
     void enteringForeground();
     void surfaceRecreated();
+    void startGame();
     [[nodiscard]] bool headlessScriptDone() const;
     /// With the script on standard input: once the known commands are used up, reads
     /// lines until one is for a later frame, running those for this frame as they come.

@@ -156,7 +156,10 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
 
   --help                 show this text
   --size WxH             window size in pixels (default 480x800); each side 1 to
-                         16384, at most 7680x4320 pixels in all
+                         16384, at most 7680x4320 pixels in all. The game stands
+                         upright: a window wider than 3:4 shows it at 3:4, and a
+                         landscape one (say 1920x1080) at a phone's 3:5, as tall
+                         as the window, with bars beside it
   --device NAME          the device codes the game runs with: android (default),
                          iphone or iphone-retina; all three lay the game out alike
                          on the 320-unit canvas (the tablet's codes do not fit it:
@@ -186,8 +189,8 @@ screen. A held arrow key tilts further and further, up to a full tilt after 0.2 
 let go, it settles back to level: hold for a strong push, tap for a gentle one.
 
 Design units: the game is laid out on a canvas 320 units wide and as tall as the
-proportions of --size make it (533.3 for 480x800, 426.7 for 768x1024), origin at
-the bottom left. A window resized or made full screen later keeps that canvas,
+proportions of --size make it (533.3 for 480x800, 426.7 for 768x1024, 533.3 for
+any landscape size), origin at the bottom left. A window resized or made full screen later keeps that canvas,
 scaled to fit, with bars beside it.
 
 Script commands (X Y in design units):
