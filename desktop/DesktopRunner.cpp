@@ -14,6 +14,7 @@
 #include "desktop/ResourceCheck.hpp"
 #include "desktop/ScriptParser.hpp"
 #include "desktop/StateDump.hpp"
+#include "desktop/TextWrap.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
@@ -97,11 +98,13 @@ DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> s
 
 DesktopRunner::~DesktopRunner() { tearDown(); }
 
-void DesktopRunner::tellInWindow(const std::string& message, bool error) {
-    if (m_options.headless) return;
+bool DesktopRunner::tellInWindow(const std::string& message, bool error) {
+    if (m_options.headless) return false;
     // Works before and after the video subsystem starts; without a display it just fails.
-    engine::StopSignals::showSimpleMessageBox(
-        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", message.c_str(),
+    // X11's box does not wrap: one long line would run off the screen.
+    const std::string text = wrapped(message, kMessageBoxColumns);
+    return engine::StopSignals::showSimpleMessageBox(
+        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", text.c_str(),
         m_platform && m_platform->window() ? m_platform->window()->sdlWindow() : nullptr);
 }
 
@@ -401,12 +404,15 @@ bool DesktopRunner::runFrame(bool draw) {
         // After the first frame is shown.
         m_platform->startGameControllers();
         if (!engine::KeyValueStore::shared().isPersistent()) {
+            // The store has told the terminal which file and why; the window tells the
+            // player, and only a box that could not be shown leaves it to the terminal too.
             const std::string message =
                 "Progress cannot be saved in " + engine::KeyValueStore::sharedDirectory().string() +
                 ", so it will not be kept after the game closes. (--data-dir DIR picks "
                 "another folder.)";
-            engine::log("%s", message.c_str());
-            tellInWindow(message, false);
+            if (!m_options.headless && !tellInWindow(message, false)) {
+                engine::log("%s", message.c_str());
+            }
         }
     }
     return !m_quit;

@@ -49,8 +49,8 @@ private:
     bool runFrame(bool draw);
     bool execute(const ScriptCommand& c);
     bool fail(const ScriptCommand& c, const std::string& why);
-    /// A message box over the window (none when headless).
-    void tellInWindow(const std::string& message, bool error);
+    /// A message box over the window (none when headless); false when none was shown.
+    bool tellInWindow(const std::string& message, bool error);
     void tapAt(engine::Vec2 p);
     void enteredBackground();
     void enteringForeground();
