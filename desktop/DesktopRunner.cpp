@@ -137,6 +137,7 @@ bool DesktopRunner::setUp() {
     }
     std::filesystem::create_directories(dataDir, ec);
     engine::KeyValueStore::setSharedDirectory(dataDir);
+    engine::KeyValueStore::setLogsMemoryOnly(false);
     engine::setTargetPlatform(platformCode(m_options.device));
     if (m_options.seed && m_hooks.seed) m_hooks.seed(*m_options.seed);
 
@@ -404,15 +405,16 @@ bool DesktopRunner::runFrame(bool draw) {
         // After the first frame is shown.
         m_platform->startGameControllers();
         if (!engine::KeyValueStore::shared().isPersistent()) {
-            // The store has told the terminal which file and why; the window tells the
-            // player, and only a box that could not be shown leaves it to the terminal too.
+            // The store leaves telling it to us: one message in the terminal, the same in a
+            // box over the window.
+            const engine::KeyValueStore& store = engine::KeyValueStore::shared();
             const std::string message =
                 "Progress cannot be saved in " + engine::KeyValueStore::sharedDirectory().string() +
-                ", so it will not be kept after the game closes. (--data-dir DIR picks "
-                "another folder.)";
-            if (!m_options.headless && !tellInWindow(message, false)) {
-                engine::log("%s", message.c_str());
-            }
+                " (" + store.memoryOnlyReason() +
+                "), so it will not be kept after the game closes. --data-dir DIR picks another "
+                "folder.";
+            engine::log("%s", message.c_str());
+            tellInWindow(message, false);
         }
     }
     return !m_quit;
