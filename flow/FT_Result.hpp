@@ -26,8 +26,10 @@ public:
     static constexpr int kDoneTag = 202;
 
     /// The result of a round of `station`. resultKind true: result and best are counts;
-    /// false: times in frames.
-    static engine::Scene* scene(FT_StationId station, bool resultKind, int result, int best);
+    /// false: times in frames. `activeSeconds`: how long the round was played, for the
+    /// history, which is written with the calories.
+    static engine::Scene* scene(FT_StationId station, bool resultKind, int result, int best,
+                                int activeSeconds = 0);
     static FT_Result* create();
 
     bool init() override;
@@ -52,6 +54,7 @@ private:
     bool m_resultKind = false;
     int m_result = 0;
     int m_best = 0;
+    int m_activeSeconds = 0;
     int m_stars = 0;
     int m_calorieGain = 0;
     int m_levelIndex = 0;
