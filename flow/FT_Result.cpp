@@ -293,19 +293,19 @@ void FT_Result::setShownCalories(int calories) {
 
 void FT_Result::update(float) {
     switch (m_state) {
-        case kWait:
+        case State::Wait:
             if (++m_frame == kWaitFrames) {
                 m_frame = 0;
-                m_state = kFill;
+                m_state = State::Fill;
             }
             break;
-        case kFill:
+        case State::Fill:
             fillStep();
             break;
-        case kOverflow:
+        case State::Overflow:
             overflowStep();
             break;
-        case kLevelReached:
+        case State::LevelReached:
             levelReachedStep();
             break;
         default:
@@ -318,7 +318,7 @@ void FT_Result::fillStep() {
     if (m_shownPercent < m_targetPercent) setShownPercent(m_shownPercent + 1);
     if (m_shownCalories < m_targetCalories) setShownCalories(m_shownCalories + 1);
     if (m_frame != m_steps) return;
-    m_state = kOverflow;
+    m_state = State::Overflow;
     m_frame = 0;
     if (!m_levelUp) {
         m_doneMenu->setEnabled(true);
@@ -376,7 +376,7 @@ void FT_Result::overflowStep() {
         icon->setVisible(true);
         icon->runAction(engine::ScaleTo::create(0.25f, 1.0f));
     }
-    m_state = kLevelReached;
+    m_state = State::LevelReached;
     m_frame = 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Ref.hpp"
 #include "flow/FT_StationId.hpp"
 #include "toolkit/FT_BaseLayer.hpp"
@@ -41,7 +43,7 @@ public:
     void Quit(engine::Object* sender);
 
 private:
-    enum State { kWait = 0, kFill = 1, kOverflow = 2, kLevelReached = 3 };
+    enum class State : std::uint8_t { Wait, Fill, Overflow, LevelReached };
 
     void fillStep();
     void overflowStep();
@@ -66,7 +68,7 @@ private:
     int m_targetPercent = 0;
     int m_steps = 0;
     int m_countStep = 1;  // calories (and percent) the overflow count moves per frame
-    int m_state = kWait;
+    State m_state = State::Wait;
     int m_frame = 0;
 
     // Retained only until scene() has added it above the background.
