@@ -177,7 +177,8 @@ Options for playing:
                          ~/Library/Application Support/FitnessTrail on macOS
   --resources DIR        the game's pictures and sounds (a folder with its
                          manifest.txt); default: resources/ beside the program,
-                         else the source tree's
+                         else the installed pack (../share/games/fitness-trail
+                         from the program's folder), else the source tree's
   --device NAME          the device codes the game runs with: android (default),
                          iphone or iphone-retina; all three lay the game out alike
                          on the 320-unit canvas (the tablet's codes do not fit it:
