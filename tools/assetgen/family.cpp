@@ -189,6 +189,31 @@ void registerParentPages() {
     wordButton("pgentle1", 96, 26, pal::pink, "Gentle");
     wordButton("pexport", 96, 26, pal::orange, "Export CSV");
     wordButton("padd", 96, 26, pal::green, "Add a child");
+
+    // The end of a day's play, when the parent set a limit.
+    add("", "breakcard.png", 280, 300, [](cairo_t* cr, double w, double h) {
+        card(cr, w, h);
+        cairo_save(cr);
+        cairo_translate(cr, 0, 0);
+        plate(cr, w, 50, pal::green, "Time for a break!", 26);
+        cairo_restore(cr);
+        Pose p;
+        p.eyes = EyeHappy;
+        p.mouth = MouthSmile;
+        p.lElbow = {-50, -100};
+        p.lHand = {-30, -140};
+        p.rElbow = {50, -100};
+        p.rHand = {30, -140};  // hands behind his head, resting
+        manAt(cr, w / 2, 200, 0.8, p);
+        TextStyle st;
+        st.size = 17;
+        st.fill = hex(0x5a3a1e);
+        st.outlineWidth = 0;
+        st.maxWidth = w - 30;
+        text(cr, "Well done today!", w / 2, 222, st);
+        text(cr, "Let's play again tomorrow.", w / 2, 244, st);
+    });
+    wordButton("pok", 96, 30, pal::green, "OK");
 }
 
 }  // namespace
