@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -103,6 +104,12 @@ constexpr const char* kUpsertSql =
 // left behind, it would be rolled back into the fresh store and wreck it.
 constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
 constexpr const char* kJournal = "-journal";
+// Where a file goes that is kept aside, numbered from 1: one SQLite cannot read as a store
+// (or that holds what the game did not make), and one it cannot write.
+constexpr const char* kDamagedSuffix = ".corrupt-";
+constexpr const char* kUnwritableSuffix = ".readonly-";
+// Where a store is rebuilt before it takes the place of one kept aside.
+constexpr const char* kRebuiltSuffix = ".rebuilt";
 
 struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -138,6 +145,19 @@ bool hasHotJournal(const std::filesystem::path& file) {
     }
     sqlite3_close(db);
     return hot;
+}
+
+// Settings for a file that anything may have written: schema that only another program
+// could have put there (a trigger, a view) never runs, and nothing can be written past
+// SQLite's own rules. The store makes one table and reads and writes it by plain statements,
+// so none of this costs it anything.
+void harden(sqlite3* db) {
+    for (int option : {SQLITE_DBCONFIG_DEFENSIVE}) sqlite3_db_config(db, option, 1, nullptr);
+    for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER,
+                       SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_DQS_DML,
+                       SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION}) {
+        sqlite3_db_config(db, option, 0, nullptr);
+    }
 }
 
 struct SharedState {
@@ -193,6 +213,12 @@ void KeyValueStore::open() {
         std::error_code ec;
         std::filesystem::create_directories(m_file.parent_path(), ec);
     }
+    // A rebuild stopped between its two renames left the full fresh file under its own name.
+    if (const auto fresh = withSuffix(m_file, kRebuiltSuffix);
+        !pathExists(m_file) && pathExists(fresh) && !pathExists(withSuffix(fresh, kJournal))) {
+        std::error_code ec;
+        std::filesystem::rename(fresh, m_file, ec);
+    }
     if (!setAsideForeignJournal()) {
         log("KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
             "values are kept in memory only",
@@ -203,6 +229,10 @@ void KeyValueStore::open() {
     OpenResult result = tryOpen(why);
     if (result == OpenResult::Ok) return;
     close();
+    if (result == OpenResult::Unwritable || result == OpenResult::NotOurs) {
+        rebuildFromValues(result, why);
+        return;
+    }
     m_values.clear();
     if (result == OpenResult::Busy) {
         // Possibly another running copy of the game, or a passing I/O fault: the file may
@@ -216,7 +246,7 @@ void KeyValueStore::open() {
             m_file.c_str(), why.c_str());
         return;
     }
-    if (!moveAside()) {
+    if (!moveAside(kDamagedSuffix)) {
         log("KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
             "kept in memory only",
             m_file.c_str(), why.c_str());
@@ -234,10 +264,103 @@ void KeyValueStore::open() {
     }
 }
 
+void KeyValueStore::rebuildFromValues(OpenResult result, const std::string& why) {
+    const bool unwritable = result == OpenResult::Unwritable;
+    std::string unread;
+    if (!m_loaded && !readThroughCopy(unread)) {
+        // Nothing is known about the file but that SQLite cannot write it: leave it be.
+        m_values.clear();
+        log("KeyValueStore warning: %s cannot be written (%s) nor read (%s); values are kept in "
+            "memory only",
+            m_file.c_str(), why.c_str(), unread.c_str());
+        return;
+    }
+    Values carried = std::move(m_values);
+    m_values.clear();
+    const char* problem = unwritable ? "cannot be written" : "holds what this game did not make";
+    // The fresh file is made and filled under its own name first and renamed in last, so a
+    // crash on the way leaves the old file in place, or the fresh one under its own name
+    // when it came between the two renames, which the next open takes (see open()).
+    const auto fresh = withSuffix(m_file, kRebuiltSuffix);
+    std::error_code ec;
+    for (const char* sidecar : {"", kJournal})
+        std::filesystem::remove(withSuffix(fresh, sidecar), ec);
+    bool filled = false;
+    {
+        KeyValueStore rebuilt(fresh);
+        for (const auto& [key, value] : carried) rebuilt.setIntegerForKey(key, value);
+        filled = rebuilt.isPersistent() && rebuilt.flush();
+    }
+    if (!filled || !moveAside(unwritable ? kUnwritableSuffix : kDamagedSuffix)) {
+        for (const char* sidecar : {"", kJournal}) {
+            std::filesystem::remove(withSuffix(fresh, sidecar), ec);
+        }
+        m_values = std::move(carried);
+        log("KeyValueStore warning: %s %s (%s) and no store can be made in its place; its %zu "
+            "values are read and kept in memory only",
+            m_file.c_str(), problem, why.c_str(), m_values.size());
+        return;
+    }
+    std::filesystem::rename(fresh, m_file, ec);
+    log("KeyValueStore warning: %s %s (%s); moved it to %s and rebuilt the store from its %zu "
+        "values",
+        m_file.c_str(), problem, why.c_str(), m_quarantined.c_str(), carried.size());
+    std::string again;
+    if (ec || tryOpen(again) != OpenResult::Ok) {
+        close();
+        m_values = std::move(carried);
+        log("KeyValueStore warning: cannot open the rebuilt store at %s (%s); values are kept in "
+            "memory only",
+            m_file.c_str(), ec ? ec.message().c_str() : again.c_str());
+    }
+}
+
+bool KeyValueStore::readThroughCopy(std::string& why) {
+    // A read-only connection stops short of replaying a hot journal, and SQLite replays
+    // one only where it may write: the pair is copied to a folder of our own and opened
+    // there, which replays the journal into the copy and leaves the originals alone.
+    std::string dir = (std::filesystem::temp_directory_path() / "ft-store-XXXXXX").string();
+    if (!mkdtemp(dir.data())) {
+        why = "no temporary folder";
+        return false;
+    }
+    const std::filesystem::path copy = std::filesystem::path(dir) / "store.sqlite";
+    std::error_code ec;
+    std::filesystem::copy_file(m_file, copy, ec);
+    const auto journal = withSuffix(m_file, kJournal);
+    if (!ec && pathExists(journal))
+        std::filesystem::copy_file(journal, withSuffix(copy, kJournal), ec);
+    // Copies keep the originals' modes; SQLite must be able to write them.
+    for (const auto& p : {copy, withSuffix(copy, kJournal)}) {
+        if (!ec && pathExists(p)) {
+            std::filesystem::permissions(
+                p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+        }
+    }
+    bool read = false;
+    if (ec) {
+        why = "cannot copy it: " + ec.message();
+    } else {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            harden(db);
+            read = loadAll(db, why);
+        } else {
+            why = sqlite3_errmsg(db);
+        }
+        sqlite3_close(db);
+    }
+    std::filesystem::remove_all(dir, ec);
+    return read;
+}
+
 KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
+    m_loaded = false;
     auto fail = [&](int rc) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         switch (rc & 0xff) {
+            case SQLITE_READONLY:
+                return OpenResult::Unwritable;
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
             case SQLITE_IOERR:
@@ -252,6 +375,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
     int rc =
         sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    harden(m_db);
     sqlite3_busy_timeout(m_db, 2000);
     // The first statement reads the header: a file that is not a database fails here.
     if ((rc = sqlite3_exec(m_db, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -293,41 +417,72 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
             return OpenResult::Damaged;
         }
     }
+    std::string notOurs;
+    {
+        // The store makes one table and nothing else. A trigger or view in the file was put
+        // there by another program (a trigger can refuse every write or erase keys); it
+        // never runs here, and the file is not used as it is.
+        Stmt schema = prepare(m_db,
+                              "SELECT type || ' ' || name FROM sqlite_master "
+                              "WHERE NOT (type = 'table' AND name = 'kv')");
+        if (!schema) return fail(sqlite3_errcode(m_db));
+        while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+            auto t = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+            notOurs += (notOurs.empty() ? "a " : ", a ") + std::string(t ? t : "");
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
 
     for (auto [sql, stmt] :
          {std::pair{kUpsertSql, &m_upsert}, std::pair{"BEGIN IMMEDIATE", &m_begin},
           std::pair{"COMMIT", &m_commit}}) {
         if ((rc = sqlite3_prepare_v2(m_db, sql, -1, stmt, nullptr)) != SQLITE_OK) return fail(rc);
     }
-    if (!loadAll(why)) return OpenResult::Damaged;
+    if (!loadAll(m_db, why)) return OpenResult::Damaged;
+    m_loaded = true;
+    if (!notOurs.empty()) {
+        why = "holds " + notOurs;
+        return OpenResult::NotOurs;
+    }
     giveIdentity();
-    warmUpWrites();
+    if ((rc = warmUpWrites()) != SQLITE_OK) {
+        why = sqlite3_errmsg(m_db);
+        // A store another connection is writing may be written once it is done.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return OpenResult::Ok;
+        return OpenResult::Unwritable;
+    }
     return OpenResult::Ok;
 }
 
-void KeyValueStore::warmUpWrites() {
+int KeyValueStore::warmUpWrites() {
     // SQLite makes its large buffers for writing (beyond the block allocator's sizes, so
     // from the heap) in the first write transaction and keeps them. The session's first
     // flush comes mid-frame (the map's station tap), so they are made here: a write rolled
     // back (the journal comes and goes, the file is not written), then a transaction that
     // commits nothing (a rollback gives up one of the buffers, a commit keeps it).
+    // The write rolled back is also the test of whether the file can be written at all:
+    // SQLite opens some files read-only without a word (see rebuildFromValues).
     auto begin = [this] {
-        const bool begun = sqlite3_step(m_begin) == SQLITE_DONE;
+        const int rc = sqlite3_step(m_begin);
         sqlite3_reset(m_begin);
-        return begun;  // not when busy or read-only: the first flush pays for it then
+        return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(m_db);
     };
-    if (!begin()) return;
+    int rc = begin();
+    if (rc != SQLITE_OK) return rc;
     sqlite3_bind_text(m_upsert, 1, "", 0, SQLITE_STATIC);
     sqlite3_bind_int(m_upsert, 2, 0);
-    sqlite3_step(m_upsert);
+    if (sqlite3_step(m_upsert) != SQLITE_DONE) rc = sqlite3_extended_errcode(m_db);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!begin()) return;
+    if (rc != SQLITE_OK) return rc;
+    if ((rc = begin()) != SQLITE_OK) return rc;
     if (sqlite3_step(m_commit) != SQLITE_DONE) {
+        rc = sqlite3_extended_errcode(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_reset(m_commit);
+    return rc;
 }
 
 void KeyValueStore::giveIdentity() {
@@ -349,7 +504,7 @@ bool KeyValueStore::setAsideForeignJournal() {
     const std::string why = RollbackJournal::whyForeign(m_file, journal);
     if (why.empty()) return true;  // most likely the store's own, after a crash: replay it
 
-    const auto target = freeQuarantineName();
+    const auto target = freeQuarantineName(kDamagedSuffix);
     if (target.empty()) return false;
     // The copy and the journal together are the state SQLite would have made.
     std::filesystem::copy_file(m_file, target, ec);
@@ -367,19 +522,19 @@ bool KeyValueStore::setAsideForeignJournal() {
     return true;
 }
 
-std::filesystem::path KeyValueStore::freeQuarantineName() const {
+std::filesystem::path KeyValueStore::freeQuarantineName(const char* suffix) const {
     for (int n = 1; n < 10000; ++n) {
-        auto target = withSuffix(m_file, ".corrupt-" + std::to_string(n));
+        auto target = withSuffix(m_file, suffix + std::to_string(n));
         if (!pathExists(target) && !pathExists(withSuffix(target, kJournal))) return target;
     }
     return {};
 }
 
-bool KeyValueStore::loadAll(std::string& why) {
+bool KeyValueStore::loadAll(sqlite3* db, std::string& why) {
     m_values.clear();
-    Stmt select = prepare(m_db, "SELECT key, value FROM kv");
+    Stmt select = prepare(db, "SELECT key, value FROM kv");
     if (!select) {
-        why = sqlite3_errmsg(m_db);
+        why = sqlite3_errmsg(db);
         return false;
     }
     int rc;
@@ -401,15 +556,15 @@ bool KeyValueStore::loadAll(std::string& why) {
         m_values.insert_or_assign(PoolString(key), value);
     }
     if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(m_db);
+        why = sqlite3_errmsg(db);
         m_values.clear();
         return false;
     }
     return true;
 }
 
-bool KeyValueStore::moveAside() {
-    const auto target = freeQuarantineName();
+bool KeyValueStore::moveAside(const char* suffix) {
+    const auto target = freeQuarantineName(suffix);
     if (target.empty()) return false;
     std::error_code ec;
     std::filesystem::rename(m_file, target, ec);

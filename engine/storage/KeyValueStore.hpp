@@ -40,8 +40,11 @@ public:
     /// Opens (creating it and its directory if needed) the store file. A file that cannot be
     /// opened, fails the integrity check or holds a foreign table under our name is moved
     /// aside to "<file>.corrupt-N" (never deleted), a warning is logged, and a fresh store
-    /// starts. When even that fails the store runs in memory only: reads and writes work,
-    /// `flush()` returns false.
+    /// starts. A sound file that also holds schema the store did not make (a trigger, a
+    /// view) goes to "<file>.corrupt-N" too, and one SQLite cannot write (read-only file or
+    /// header) to "<file>.readonly-N"; the fresh store then starts with their values. When
+    /// even that fails the store runs in memory only, with those values if it could read
+    /// them: reads and writes work, `flush()` returns false.
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -60,31 +63,41 @@ public:
     /// for the file, where the journal went, as "<path>-journal", beside a copy of the
     /// file), or empty.
     [[nodiscard]] const std::filesystem::path& quarantinedFile() const { return m_quarantined; }
-    /// False when the store could not get a file and keeps its values in memory only.
+    /// False when the store could not get a file it can write and keeps its values in memory
+    /// only.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
 
 private:
-    enum class OpenResult { Ok, Damaged, Busy };
+    // Unwritable: sound, but SQLite will not write it; NotOurs: sound, with schema the store
+    // did not make. Both with their values read when they could be.
+    enum class OpenResult { Ok, Damaged, Busy, Unwritable, NotOurs };
 
     void open();
     OpenResult tryOpen(std::string& why);
-    bool loadAll(std::string& why);
+    /// Moves a file that opened as Unwritable or NotOurs aside and starts a fresh store with
+    /// its values, or keeps them in memory when nothing can be moved.
+    void rebuildFromValues(OpenResult result, const std::string& why);
+    /// Reads the values of a file that SQLite would only read after replaying its journal.
+    bool readThroughCopy(std::string& why);
+    bool loadAll(sqlite3* db, std::string& why);
     /// Gives a store without an identity one, so that journals of other stores can be told
     /// apart from its own (see RollbackJournal).
     void giveIdentity();
-    /// Has SQLite make what a write needs now, leaving the file as it is.
-    void warmUpWrites();
+    /// Has SQLite make what a write needs now, leaving the file as it is. SQLITE_OK, or the
+    /// error that stopped the write.
+    int warmUpWrites();
     /// Moves a hot journal that was not written for the file aside, with a copy of the file,
     /// before SQLite replays it. False when it should be moved and cannot be.
     bool setAsideForeignJournal();
     bool commitPending(bool& committed);
-    bool moveAside();
-    [[nodiscard]] std::filesystem::path freeQuarantineName() const;
+    bool moveAside(const char* suffix);
+    [[nodiscard]] std::filesystem::path freeQuarantineName(const char* suffix) const;
     void close();
 
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
     sqlite3* m_db = nullptr;
+    bool m_loaded = false;  // the values of the file tried last were read
     // Prepared once and reused by every flush, so a flush parses no SQL.
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_begin = nullptr;
