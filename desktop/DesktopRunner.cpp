@@ -16,6 +16,7 @@
 #include "desktop/StateDump.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/core/AutoreleasePool.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
@@ -178,6 +179,9 @@ bool DesktopRunner::setUp() {
 
 void DesktopRunner::tearDown() {
     if (!m_platform) return;
+    // A run stopped before its first frame ended (a bad first line) still holds what the
+    // start-up made and handed to the pool.
+    engine::AutoreleasePool::current().drain();
     engine::Director::getInstance()->setRenderer(nullptr);
     // The audio front outlives us; its SDL_mixer backend must not outlive SDL.
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::SilentAudioBackend>());
@@ -265,8 +269,8 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             const engine::Node* n =
                 scene ? NodeInspector::findShownImage(*scene, c.text, c.index) : nullptr;
             if (!n) {
-                return fail(c, "tap-image " + c.text + " " + std::to_string(c.index) +
-                                   ": no such image is shown");
+                return fail(c, "tap-image " + ScriptParser::shown(c.text) + " " +
+                                   std::to_string(c.index) + ": no such image is shown");
             }
             const engine::Rect box = n->boundingBoxInWorld();
             tapAt({box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
@@ -280,7 +284,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             }
             if (!m_platform->renderer().saveScreenshot(
                     c.text, [] { engine::Director::getInstance()->drawScene(); })) {
-                return fail(c, "cannot write the screenshot " + c.text);
+                return fail(c, "cannot write the screenshot " + ScriptParser::shown(c.text));
             }
             return true;
         case Kind::Dump: {
@@ -304,7 +308,9 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
                 }
                 return true;
             }
-            if (!StateDump::write(dump, c.text)) return fail(c, "cannot write the dump " + c.text);
+            if (!StateDump::write(dump, c.text)) {
+                return fail(c, "cannot write the dump " + ScriptParser::shown(c.text));
+            }
             return true;
         }
         case Kind::Quit:
@@ -326,13 +332,20 @@ bool DesktopRunner::pullStreamedCommands() {
     while (m_streaming && (!m_lastStreamedFrame || *m_lastStreamedFrame <= m_frame)) {
         line.clear();
         int ch = 0;
-        while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') line.push_back(static_cast<char>(ch));
+        // One byte past the bound is enough to know the line is too long; the rest is
+        // never read, as the run stops.
+        while (line.size() <= ScriptParser::kMaxLineBytes && (ch = std::fgetc(stdin)) != EOF &&
+               ch != '\n') {
+            line.push_back(static_cast<char>(ch));
+        }
         if (ch == EOF && line.empty()) {
             m_streaming = false;
             break;
         }
         ++m_streamedLines;
-        auto parsed = ScriptParser::parse(line);
+        auto parsed = line.size() > ScriptParser::kMaxLineBytes
+                          ? ScriptParser::Result{{}, 1, ScriptParser::lineTooLong()}
+                          : ScriptParser::parse(line);
         if (!parsed.ok()) {
             std::fprintf(stderr, "fitness-trail: stdin:%d: %s\n", m_streamedLines,
                          parsed.error.c_str());
