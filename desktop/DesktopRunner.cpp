@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "desktop/DataFolderLock.hpp"
 #include "desktop/NodeInspector.hpp"
 #include "desktop/OptionParser.hpp"
 #include "desktop/ProgressFolder.hpp"
@@ -124,15 +125,29 @@ bool DesktopRunner::setUp() {
         return false;
     }
     engine::FileUtils::shared().setResourceRoot(resources);
-    std::filesystem::path dataDir;
-    if (m_options.dataDir) {
-        dataDir = *m_options.dataDir;
-    } else {
-        dataDir = ProgressFolder::defaultFolder();
+    const std::filesystem::path dataDir =
+        m_options.dataDir ? *m_options.dataDir : ProgressFolder::defaultFolder();
+    std::filesystem::create_directories(dataDir, ec);
+    // A second copy refuses rather than play without saving: a child who plays a whole
+    // session in the second window, told once in words it may not read, would lose it, and
+    // the first window still holds the progress.
+    m_folderLock = std::make_unique<DataFolderLock>(dataDir);
+    if (m_folderLock->heldElsewhere()) {
+        const long pid = m_folderLock->holder();
+        const std::string message =
+            "Fitness Trail is already running on the progress folder " + dataDir.string() +
+            (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+            ". Close that copy first: two copies would each save over the other's progress. "
+            "(--data-dir DIR picks another folder.)";
+        std::fprintf(stderr, "fitness-trail: %s\n", message.c_str());
+        tellInWindow(message, true);
+        m_exitCode = kExitFolderInUse;
+        return false;
+    }
+    if (!m_options.dataDir) {
         const std::string moved = ProgressFolder::adoptOldStore(dataDir);
         if (!moved.empty()) engine::log("%s", moved.c_str());
     }
-    std::filesystem::create_directories(dataDir, ec);
     engine::KeyValueStore::setSharedDirectory(dataDir);
     engine::setTargetPlatform(platformCode(m_options.device));
     if (m_options.seed && m_hooks.seed) m_hooks.seed(*m_options.seed);

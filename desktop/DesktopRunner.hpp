@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DataFolderLock.hpp"
 #include "desktop/GameHooks.hpp"
 #include "desktop/RunnerOptions.hpp"
 #include "desktop/ScriptCommand.hpp"
@@ -23,8 +24,9 @@ class DesktopRunner {
 public:
     /// Exit codes of the process.
     static constexpr int kExitOk = 0;
-    static constexpr int kExitFailure = 1;  // could not start, or a script command failed
-    static constexpr int kExitUsage = 2;    // bad option or bad script; nothing ran
+    static constexpr int kExitFailure = 1;      // could not start, or a script command failed
+    static constexpr int kExitUsage = 2;        // bad option or bad script; nothing ran
+    static constexpr int kExitFolderInUse = 3;  // another copy runs on the data folder
     /// `--script -` and `dump -`: standard input and output instead of files.
     static constexpr const char* kStreamedScript = "-";
 
@@ -66,6 +68,7 @@ private:
     std::size_t m_next = 0;
     GameHooks m_hooks;
     engine::DirectorInputSink m_sink;
+    std::unique_ptr<DataFolderLock> m_folderLock;  // held for the whole run
     std::unique_ptr<engine::SdlPlatform> m_platform;
     std::uint64_t m_frame = 0;
     std::vector<engine::Vec2> m_pendingUps;

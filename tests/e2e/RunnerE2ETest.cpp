@@ -313,6 +313,42 @@ TEST_F(RunnerE2E, AStreamedScriptsBadInputStopsTheRunWithAShortMessage) {
     }
 }
 
+// Two copies on one data folder would each save from the values they read at start, and the
+// later save takes the other's progress back. The second copy refuses to start, naming the
+// folder; the folder is free again once the first ends, however it ends.
+TEST_F(RunnerE2E, ASecondCopyOnTheSameDataFolderRefusesUntilTheFirstEnds) {
+    const std::vector<std::string> options = {"--headless", "--resources", FT_DEMO_RESOURCES,
+                                              "--data-dir", "data"};
+    const char* script = "1 dump d.json\n";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the first copy is killed" : "the first copy ends");
+        {
+            test::PipedRunner first;
+            ASSERT_TRUE(first.start(FT_DEMO_RUNNER, options, dir, dir / "first.txt"));
+            ASSERT_TRUE(first.dumpAt(1)) << readFile(dir / "first.txt");
+            const RunResult second = run(script);
+            EXPECT_EQ(second.exitCode, 3) << second.err;
+            EXPECT_NE(second.err.find("already running on"), std::string::npos) << second.err;
+            EXPECT_NE(second.err.find("data"), std::string::npos) << second.err;
+            EXPECT_FALSE(fs::exists(dir / "d.json")) << "the second copy ran";
+            // Killed, the runner dies by SIGKILL as it goes out of scope.
+            if (!killed) {
+                EXPECT_EQ(first.finish(), 0);
+            }
+        }
+        const RunResult after = run(script);
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+        EXPECT_TRUE(fs::exists(dir / "d.json"));
+        fs::remove(dir / "d.json");
+    }
+    // Another folder is another player's: both copies run.
+    test::PipedRunner first;
+    ASSERT_TRUE(first.start(FT_DEMO_RUNNER, options, dir, dir / "first.txt"));
+    ASSERT_TRUE(first.dumpAt(1));
+    EXPECT_EQ(run(script, "--headless", "other").exitCode, 0);
+    EXPECT_EQ(first.finish(), 0);
+}
+
 TEST_F(RunnerE2E, DragMovesANode) {
     const RunResult r =
         run("1 down 160 100\n"
