@@ -9,6 +9,7 @@
 #include "engine/assets/SpriteFrame.hpp"
 #include "engine/assets/SpriteFrameCache.hpp"
 #include "engine/core/AffineTransform.hpp"
+#include "engine/core/AutoreleasePool.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/RecordingRenderer.hpp"
 #include "engine/scene/ProgressTimer.hpp"
@@ -27,6 +28,7 @@ protected:
         m_oldSink = engine::setLogSink([this](const std::string& l) { m_log.push_back(l); });
     }
     void TearDown() override {
+        engine::AutoreleasePool::current().drain();
         engine::setLogSink(m_oldSink);
         SpriteFrameCache::shared().removeAll();
         PictureFolder::TearDown();
