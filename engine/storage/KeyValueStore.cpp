@@ -12,6 +12,7 @@
 #include <new>
 #include <random>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
@@ -149,8 +150,8 @@ bool hasHotJournal(const std::filesystem::path& file) {
 
 // Settings for a file that anything may have written: schema that only another program
 // could have put there (a trigger, a view) never runs, and nothing can be written past
-// SQLite's own rules. The store makes one table and reads and writes it by plain statements,
-// so none of this costs it anything.
+// SQLite's own rules. The store and its callers make tables and read and write them by plain
+// statements, so none of this costs them anything.
 void harden(sqlite3* db) {
     for (int option : {SQLITE_DBCONFIG_DEFENSIVE}) sqlite3_db_config(db, option, 1, nullptr);
     for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER,
@@ -266,70 +267,85 @@ void KeyValueStore::open() {
 
 void KeyValueStore::rebuildFromValues(OpenResult result, const std::string& why) {
     const bool unwritable = result == OpenResult::Unwritable;
-    std::string unread;
-    if (!m_loaded && !readThroughCopy(unread)) {
-        // Nothing is known about the file but that SQLite cannot write it: leave it be.
-        m_values.clear();
-        log("KeyValueStore warning: %s cannot be written (%s) nor read (%s); values are kept in "
-            "memory only",
-            m_file.c_str(), why.c_str(), unread.c_str());
-        return;
-    }
-    Values carried = std::move(m_values);
-    m_values.clear();
     const char* problem = unwritable ? "cannot be written" : "holds what this game did not make";
-    // The fresh file is made and filled under its own name first and renamed in last, so a
-    // crash on the way leaves the old file in place, or the fresh one under its own name
-    // when it came between the two renames, which the next open takes (see open()).
-    const auto fresh = withSuffix(m_file, kRebuiltSuffix);
-    std::error_code ec;
-    for (const char* sidecar : {"", kJournal})
-        std::filesystem::remove(withSuffix(fresh, sidecar), ec);
-    bool filled = false;
-    {
-        KeyValueStore rebuilt(fresh);
-        for (const auto& [key, value] : carried) rebuilt.setIntegerForKey(key, value);
-        filled = rebuilt.isPersistent() && rebuilt.flush();
+    // A read-only connection stops short of replaying a hot journal, and SQLite replays one
+    // only where it may write: then the pair is copied to a folder of our own and opened
+    // there, which replays the journal into the copy and leaves the originals alone.
+    ScratchFolder scratch;
+    std::filesystem::path source = m_file;
+    if (!m_loaded) {
+        std::string unread;
+        if (!copyWithJournal(scratch, source, unread)) {
+            // Nothing is known about the file but that SQLite cannot write it: leave it be.
+            m_values.clear();
+            log("KeyValueStore warning: %s cannot be written (%s) nor read (%s); values are "
+                "kept in memory only",
+                m_file.c_str(), why.c_str(), unread.c_str());
+            return;
+        }
     }
-    if (!filled || !moveAside(unwritable ? kUnwritableSuffix : kDamagedSuffix)) {
+    // The whole file is copied, the caller's tables with the keys, into a fresh file under
+    // its own name; it is renamed in last, so a crash on the way leaves the old file in
+    // place, or the fresh one under its own name when it came between the two renames,
+    // which the next open takes (see open()).
+    const auto fresh = withSuffix(m_file, kRebuiltSuffix);
+    auto dropFresh = [&] {
+        std::error_code ec;
         for (const char* sidecar : {"", kJournal}) {
             std::filesystem::remove(withSuffix(fresh, sidecar), ec);
         }
-        m_values = std::move(carried);
-        log("KeyValueStore warning: %s %s (%s) and no store can be made in its place; its %zu "
-            "values are read and kept in memory only",
-            m_file.c_str(), problem, why.c_str(), m_values.size());
+    };
+    dropFresh();
+    std::string notCopied;
+    if (!copyDatabase(source, fresh, !unwritable, notCopied) ||
+        !moveAside(unwritable ? kUnwritableSuffix : kDamagedSuffix)) {
+        dropFresh();
+        log("KeyValueStore warning: %s %s (%s) and no store can be made in its place%s%s; its "
+            "%zu values are read and kept in memory only",
+            m_file.c_str(), problem, why.c_str(), notCopied.empty() ? "" : ": ", notCopied.c_str(),
+            m_values.size());
         return;
     }
+    std::error_code ec;
     std::filesystem::rename(fresh, m_file, ec);
-    log("KeyValueStore warning: %s %s (%s); moved it to %s and rebuilt the store from its %zu "
-        "values",
-        m_file.c_str(), problem, why.c_str(), m_quarantined.c_str(), carried.size());
+    log("KeyValueStore warning: %s %s (%s); moved it to %s and rebuilt the store from it",
+        m_file.c_str(), problem, why.c_str(), m_quarantined.c_str());
+    Values read = m_values;
     std::string again;
     if (ec || tryOpen(again) != OpenResult::Ok) {
         close();
-        m_values = std::move(carried);
+        m_values = std::move(read);
         log("KeyValueStore warning: cannot open the rebuilt store at %s (%s); values are kept in "
             "memory only",
             m_file.c_str(), ec ? ec.message().c_str() : again.c_str());
     }
 }
 
-bool KeyValueStore::readThroughCopy(std::string& why) {
-    // A read-only connection stops short of replaying a hot journal, and SQLite replays
-    // one only where it may write: the pair is copied to a folder of our own and opened
-    // there, which replays the journal into the copy and leaves the originals alone.
+KeyValueStore::ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
+
+bool KeyValueStore::ScratchFolder::make() {
     std::string dir = (std::filesystem::temp_directory_path() / "ft-store-XXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    if (!mkdtemp(dir.data())) return false;
+    m_path = dir;
+    return true;
+}
+
+bool KeyValueStore::copyWithJournal(ScratchFolder& scratch, std::filesystem::path& source,
+                                    std::string& why) {
+    if (!scratch.make()) {
         why = "no temporary folder";
         return false;
     }
-    const std::filesystem::path copy = std::filesystem::path(dir) / "store.sqlite";
+    const std::filesystem::path copy = scratch.path() / "store.sqlite";
     std::error_code ec;
     std::filesystem::copy_file(m_file, copy, ec);
     const auto journal = withSuffix(m_file, kJournal);
-    if (!ec && pathExists(journal))
+    if (!ec && pathExists(journal)) {
         std::filesystem::copy_file(journal, withSuffix(copy, kJournal), ec);
+    }
     // Copies keep the originals' modes; SQLite must be able to write them.
     for (const auto& p : {copy, withSuffix(copy, kJournal)}) {
         if (!ec && pathExists(p)) {
@@ -337,21 +353,74 @@ bool KeyValueStore::readThroughCopy(std::string& why) {
                 p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
         }
     }
-    bool read = false;
     if (ec) {
         why = "cannot copy it: " + ec.message();
-    } else {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            harden(db);
-            read = loadAll(db, why);
-        } else {
-            why = sqlite3_errmsg(db);
-        }
-        sqlite3_close(db);
+        return false;
     }
-    std::filesystem::remove_all(dir, ec);
+    sqlite3* db = nullptr;
+    bool read = false;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        harden(db);
+        read = loadAll(db, why);
+    } else {
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    source = copy;
     return read;
+}
+
+bool KeyValueStore::copyDatabase(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 bool dropForeignSchema, std::string& why) {
+    // VACUUM INTO reads a file SQLite will not write and makes a new one of the current
+    // format, every table and the header's identity with it.
+    sqlite3* db = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        harden(db);
+        Stmt vacuum = prepare(db, "VACUUM INTO ?1");
+        copied =
+            vacuum &&
+            sqlite3_bind_text(vacuum.get(), 1, to.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(vacuum.get()) == SQLITE_DONE;
+    }
+    if (!copied) why = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    if (!copied || !dropForeignSchema) return copied;
+    // The copy keeps the triggers and views of the file: they go now, before the store uses it.
+    db = nullptr;
+    copied = false;
+    if (sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        harden(db);
+        std::vector<std::string> drops;
+        {
+            Stmt list = prepare(db,
+                                "SELECT type, name FROM sqlite_master "
+                                "WHERE type IN ('trigger', 'view')");
+            while (list && sqlite3_step(list.get()) == SQLITE_ROW) {
+                auto type = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
+                auto name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+                // %w quotes the name as an identifier: any text stays a name.
+                char* sql = sqlite3_mprintf(
+                    "DROP %s \"%w\"",
+                    std::string_view(type ? type : "") == "view" ? "VIEW" : "TRIGGER",
+                    name ? name : "");
+                if (sql) drops.emplace_back(sql);
+                sqlite3_free(sql);
+            }
+        }
+        copied = true;
+        for (const auto& sql : drops) {
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                copied = false;
+            }
+        }
+        if (!copied) why = sqlite3_errmsg(db);
+    } else {
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return copied;
 }
 
 KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
@@ -419,12 +488,12 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
     }
     std::string notOurs;
     {
-        // The store makes one table and nothing else. A trigger or view in the file was put
-        // there by another program (a trigger can refuse every write or erase keys); it
+        // The store and its callers make tables, never triggers or views. One in the file was
+        // put there by another program (a trigger can refuse every write or erase keys); it
         // never runs here, and the file is not used as it is.
         Stmt schema = prepare(m_db,
                               "SELECT type || ' ' || name FROM sqlite_master "
-                              "WHERE NOT (type = 'table' AND name = 'kv')");
+                              "WHERE type IN ('trigger', 'view')");
         if (!schema) return fail(sqlite3_errcode(m_db));
         while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
             auto t = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
@@ -604,23 +673,122 @@ void KeyValueStore::setCommitListener(CommitListener listener) {
 bool KeyValueStore::flush() {
     bool committed = false;
     const bool ok = commitPending(committed);
-    if (committed) {
-        CommitListener listener = nullptr;
-        {
-            auto& s = sharedState();
-            std::lock_guard lock(s.mutex);
-            listener = s.commitListener;
-        }
-        if (listener) listener(m_file);
-    }
+    if (committed) notifyCommitted();
     return ok;
 }
 
-bool KeyValueStore::commitPending(bool& committed) {
+bool KeyValueStore::runTransaction(std::span<const StoreStatement> statements) {
+    bool committed = false;
+    const bool ok = commitPending(committed, statements);
+    if (committed) notifyCommitted();
+    return ok;
+}
+
+void KeyValueStore::notifyCommitted() {
+    CommitListener listener = nullptr;
+    {
+        auto& s = sharedState();
+        std::lock_guard lock(s.mutex);
+        listener = s.commitListener;
+    }
+    if (listener) listener(m_file);
+}
+
+void KeyValueStore::queueRow(const char* sql, std::span<const std::int64_t> params) {
     std::lock_guard lock(m_mutex);
-    if (m_pending.empty()) return true;
+    QueuedRow row{sql, {}, std::min(params.size(), kMaxRowParams)};
+    std::copy_n(params.begin(), row.count, row.params.begin());
+    m_rows.push_back(row);
+}
+
+namespace {
+
+bool bindAll(sqlite3_stmt* s, std::span<const StoreParam> params) {
+    int i = 1;
+    for (const StoreParam& p : params) {
+        const int rc = std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int64_t>) {
+                    return sqlite3_bind_int64(s, i, v);
+                } else {
+                    return sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()),
+                                             SQLITE_TRANSIENT);
+                }
+            },
+            p);
+        if (rc != SQLITE_OK) return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+void KeyValueStore::writeQueuedRows() {
+    for (const QueuedRow& row : m_rows) {
+        sqlite3_exec(m_db, "SAVEPOINT queued_row", nullptr, nullptr, nullptr);
+        Stmt s = prepare(m_db, row.sql);
+        bool ok = s != nullptr;
+        for (std::size_t i = 0; ok && i < row.count; ++i) {
+            ok = sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), row.params[i]) == SQLITE_OK;
+        }
+        if (ok) ok = sqlite3_step(s.get()) == SQLITE_DONE;
+        if (!ok) {
+            log("KeyValueStore warning: a row for %s was not written: %s", m_file.c_str(),
+                sqlite3_errmsg(m_db));
+            sqlite3_exec(m_db, "ROLLBACK TO queued_row", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(m_db, "RELEASE queued_row", nullptr, nullptr, nullptr);
+    }
+}
+
+bool KeyValueStore::query(const char* sql, std::span<const StoreParam> params,
+                          const std::function<void(std::span<const StoreCell>)>& onRow) const {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Stmt s = prepare(m_db, sql);
+    if (!s || !bindAll(s.get(), params)) {
+        log("KeyValueStore warning: cannot read from %s: %s", m_file.c_str(), sqlite3_errmsg(m_db));
+        return false;
+    }
+    std::vector<StoreCell> cells(static_cast<std::size_t>(sqlite3_column_count(s.get())));
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const int col = static_cast<int>(c);
+            switch (sqlite3_column_type(s.get(), col)) {
+                case SQLITE_NULL:
+                    cells[c] = std::monostate{};
+                    break;
+                case SQLITE_INTEGER:
+                    cells[c] = static_cast<std::int64_t>(sqlite3_column_int64(s.get(), col));
+                    break;
+                default: {
+                    auto text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+                    cells[c] =
+                        std::string(text ? text : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s.get(), col)));
+                }
+            }
+        }
+        onRow(cells);
+    }
+    if (rc != SQLITE_DONE) {
+        log("KeyValueStore warning: reading from %s failed: %s", m_file.c_str(),
+            sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::commitPending(bool& committed, std::span<const StoreStatement> statements) {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty() && m_rows.empty() && statements.empty()) return true;
     if (!m_db) {
-        log("KeyValueStore warning: %zu writes not saved: no store file", m_pending.size());
+        log("KeyValueStore warning: %zu writes not saved: no store file",
+            m_pending.size() + m_rows.size() + statements.size());
+        // Rows have no reader in memory; keeping them would only let them pile up.
+        m_rows.clear();
         return false;
     }
 
@@ -644,6 +812,15 @@ bool KeyValueStore::commitPending(bool& committed) {
     }
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
+    writeQueuedRows();
+    for (const StoreStatement& statement : statements) {
+        Stmt s = prepare(m_db, statement.sql);
+        if (!s || !bindAll(s.get(), statement.params)) return failed("prepare");
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) return failed("statement");
+    }
     const int done = sqlite3_step(m_commit);
     sqlite3_reset(m_commit);
     if (done != SQLITE_DONE) return failed("commit");
@@ -651,7 +828,14 @@ bool KeyValueStore::commitPending(bool& committed) {
         m_values.insert_or_assign(key, value);
     }
     m_pending.clear();
+    m_rows.clear();
     committed = true;
+    if (!statements.empty()) {
+        std::string why;
+        if (!loadAll(m_db, why)) {
+            log("KeyValueStore warning: cannot read %s again: %s", m_file.c_str(), why.c_str());
+        }
+    }
     return true;
 }
 

@@ -854,6 +854,10 @@ TEST_F(LeftoverJournalTest, StoreThatCannotBeWrittenKeepsItsValuesAndIsRebuiltOr
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         storeWith(m_path, kPlayer);
+        // A table of the game's own beside the keys (a round's history) goes with them.
+        rawExec(m_path,
+                "CREATE TABLE rounds(child INTEGER, score INTEGER);"
+                "INSERT INTO rounds VALUES(1, 42)");
         c.make(*this, m_path);
         if (HasFatalFailure()) return;
         // The player owns neither (root made them, or the test's user chmods them).
@@ -896,6 +900,19 @@ TEST_F(LeftoverJournalTest, StoreThatCannotBeWrittenKeepsItsValuesAndIsRebuiltOr
             expected["GAME_CALORIE"] = 301;
             EXPECT_EQ(reopened.snapshot(), expected);
             EXPECT_TRUE(reopened.quarantinedFile().empty());
+            std::string rows;
+            EXPECT_TRUE(reopened.query(
+                "SELECT child, score FROM rounds", {}, [&](std::span<const engine::StoreCell> r) {
+                    rows += std::to_string(std::get<std::int64_t>(r[0])) + ":" +
+                            std::to_string(std::get<std::int64_t>(r[1]));
+                }));
+            EXPECT_EQ(rows, "1:42") << "the rounds table came with the keys";
+            std::string schema;
+            EXPECT_TRUE(reopened.query("SELECT type FROM sqlite_master WHERE type <> 'table'", {},
+                                       [&](std::span<const engine::StoreCell> r) {
+                                           schema += std::get<std::string>(r[0]) + " ";
+                                       }));
+            EXPECT_EQ(schema, "") << "no trigger or view came with them";
         } else {
             EXPECT_TRUE(readFile(m_path) == store) << "the store was changed";
             EXPECT_TRUE(readFile(journalOf(m_path)) == journal) << "its journal was changed";
