@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -168,6 +171,8 @@ struct SharedState {
     KeyValueStore::CommitListener commitListener = nullptr;
 };
 
+std::atomic<bool> g_logsMemoryOnly{true};
+
 SharedState& sharedState() {
     static SharedState s;
     return s;
@@ -208,6 +213,23 @@ void KeyValueStore::close() {
     m_db = nullptr;
 }
 
+void KeyValueStore::setLogsMemoryOnly(bool on) { g_logsMemoryOnly.store(on); }
+
+void KeyValueStore::memoryOnly(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string reason = text;
+    constexpr std::string_view prefix = "KeyValueStore warning: ";
+    constexpr std::string_view suffix = "; values are kept in memory only";
+    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+    if (reason.ends_with(suffix)) reason.erase(reason.size() - suffix.size());
+    m_memoryOnlyReason = std::move(reason);
+    if (g_logsMemoryOnly.load()) log("%s", text);
+}
+
 void KeyValueStore::open() {
     useBlockAllocatorForSqlite();
     if (m_file.has_parent_path()) {
@@ -221,7 +243,8 @@ void KeyValueStore::open() {
         std::filesystem::rename(fresh, m_file, ec);
     }
     if (!setAsideForeignJournal()) {
-        log("KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
+        memoryOnly(
+            "KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
             "values are kept in memory only",
             m_file.c_str(), kJournal, m_file.c_str());
         return;
@@ -238,17 +261,18 @@ void KeyValueStore::open() {
     if (result == OpenResult::Busy) {
         // Possibly another running copy of the game, or a passing I/O fault: the file may
         // be fine, so leave it where it is.
-        log("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
-            m_file.c_str(), why.c_str());
+        memoryOnly("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
+                   m_file.c_str(), why.c_str());
         return;
     }
     if (!pathExists(m_file)) {
-        log("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
-            m_file.c_str(), why.c_str());
+        memoryOnly("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
+                   m_file.c_str(), why.c_str());
         return;
     }
     if (!moveAside(kDamagedSuffix)) {
-        log("KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
+        memoryOnly(
+            "KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
             "kept in memory only",
             m_file.c_str(), why.c_str());
         return;
@@ -259,7 +283,8 @@ void KeyValueStore::open() {
     if (tryOpen(again) != OpenResult::Ok) {
         close();
         m_values.clear();
-        log("KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
+        memoryOnly(
+            "KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
             "memory only",
             m_file.c_str(), again.c_str());
     }
@@ -278,8 +303,9 @@ void KeyValueStore::rebuildFromValues(OpenResult result, const std::string& why)
         if (!copyWithJournal(scratch, source, unread)) {
             // Nothing is known about the file but that SQLite cannot write it: leave it be.
             m_values.clear();
-            log("KeyValueStore warning: %s cannot be written (%s) nor read (%s); values are "
-                "kept in memory only",
+            memoryOnly(
+                "KeyValueStore warning: %s cannot be written (%s) nor read (%s); values "
+                "are kept in memory only",
                 m_file.c_str(), why.c_str(), unread.c_str());
             return;
         }
@@ -300,8 +326,9 @@ void KeyValueStore::rebuildFromValues(OpenResult result, const std::string& why)
     if (!copyDatabase(source, fresh, !unwritable, notCopied) ||
         !moveAside(unwritable ? kUnwritableSuffix : kDamagedSuffix)) {
         dropFresh();
-        log("KeyValueStore warning: %s %s (%s) and no store can be made in its place%s%s; its "
-            "%zu values are read and kept in memory only",
+        memoryOnly(
+            "KeyValueStore warning: %s %s (%s) and no store can be made in its place%s%s "
+            "(its %zu values are read); values are kept in memory only",
             m_file.c_str(), problem, why.c_str(), notCopied.empty() ? "" : ": ", notCopied.c_str(),
             m_values.size());
         return;
@@ -315,8 +342,9 @@ void KeyValueStore::rebuildFromValues(OpenResult result, const std::string& why)
     if (ec || tryOpen(again) != OpenResult::Ok) {
         close();
         m_values = std::move(read);
-        log("KeyValueStore warning: cannot open the rebuilt store at %s (%s); values are kept in "
-            "memory only",
+        memoryOnly(
+            "KeyValueStore warning: cannot open the rebuilt store at %s (%s); values are "
+            "kept in memory only",
             m_file.c_str(), ec ? ec.message().c_str() : again.c_str());
     }
 }

@@ -100,6 +100,13 @@ public:
     /// False when the store could not get a file it can write and keeps its values in memory
     /// only.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
+    /// Why the store keeps its values in memory only ("cannot create FILE (why)"); empty
+    /// while it has a file.
+    [[nodiscard]] const std::string& memoryOnlyReason() const { return m_memoryOnlyReason; }
+    /// Whether a store that falls back to memory at open logs why (the default). A host that
+    /// tells the player itself turns it off and says memoryOnlyReason() in its own words,
+    /// so the terminal gets one message. Takes effect for stores opened after the call.
+    static void setLogsMemoryOnly(bool on);
 
 private:
     // Unwritable: sound, but SQLite will not write it; NotOurs: sound, with schema the store
@@ -107,6 +114,8 @@ private:
     enum class OpenResult { Ok, Damaged, Busy, Unwritable, NotOurs };
 
     void open();
+    /// Logs (unless turned off) and keeps why the store runs in memory only.
+    void memoryOnly(const char* format, ...) __attribute__((format(printf, 2, 3)));
     OpenResult tryOpen(std::string& why);
     /// A temporary folder of our own, removed with what is in it at the end of its scope.
     class ScratchFolder {
@@ -152,6 +161,7 @@ private:
 
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
+    std::string m_memoryOnlyReason;
     sqlite3* m_db = nullptr;
     bool m_loaded = false;  // the values of the file tried last were read
     // Prepared once and reused by every flush, so a flush parses no SQL.
