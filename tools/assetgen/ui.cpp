@@ -47,10 +47,11 @@ static void stationIcon(cairo_t* cr, int i, double cx, double cy, double s) {
 static void registerTitle() {
     add("", "bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
         skyGround(cr, w, h, 300, hex(0x58c4ff), hex(0xc9f0ff), hex(0x8ddc55), hex(0x4fae3a));
-        // Clear of the sound button in the top-right corner, which on a tablet's screen
-        // stands 27 units lower on this picture than on a phone's.
-        sun(cr, 205, 80, 26);
-        cloud(cr, 60, 70, 1.0);
+        // In the top-left corner, clear of the sound button in the top-right one (on a
+        // tablet's screen it stands 27 units lower on this picture than on a phone's) and
+        // above the title's star (on a phone the picture is scaled 1.11 about its centre).
+        sun(cr, 48, 50, 22);
+        cloud(cr, 200, 78, 0.9);
         cloud(cr, 118, 32, 0.7);
         cloud(cr, 120, 250, 0.6);
         // winding trail
