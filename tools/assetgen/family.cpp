@@ -42,10 +42,15 @@ void face(cairo_t* cr, double w, double h, const Face& f, bool pressed) {
     }
 }
 
-// A line of the parent's pages: dark text on the cream card, no plate.
+const RGB kCardCream = hex(0xfff4d6);
+
+// A line of the parent's pages: dark text on the cream of the card it sits on (painted in,
+// so the words read the same wherever the card is).
 void words(const std::string& name, int w, int h, const std::string& line, double size,
            RGB fill = hex(0x5a3a1e)) {
     add("", name, w, h, [line, size, fill](cairo_t* cr, double w, double h) {
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillOnly(cr, kCardCream);
         TextStyle st;
         st.size = size;
         st.fill = fill;
@@ -72,7 +77,7 @@ void card(cairo_t* cr, double w, double h) {
     roundRect(cr, 3, 5, w - 6, h - 8, 22);
     fillOnly(cr, pal::outline, 0.25);
     roundRect(cr, 3, 3, w - 6, h - 8, 22);
-    fillStroke(cr, hex(0xfff4d6), 3, hex(0x8a5a2b));
+    fillStroke(cr, kCardCream, 3, hex(0x8a5a2b));
     roundRect(cr, 11, 11, w - 22, h - 24, 16);
     cairo_set_line_width(cr, 1.5);
     set(cr, hex(0xe8c98f));
@@ -109,8 +114,8 @@ void registerParentPages() {
     });
     words("gatehold.png", 240, 22, "Hold the button for 3 seconds", 17);
     words("gatesum.png", 240, 22, "Now tap the answer:", 17);
-    words("gatenote1.png", 250, 16, "This is not a password.", 13, hex(0x8a6a4a));
-    words("gatenote2.png", 250, 16, "It only keeps small children out.", 13, hex(0x8a6a4a));
+    words("gatenote1.png", 250, 16, "This is not a password.", 13, hex(0x6e5034));
+    words("gatenote2.png", 250, 16, "It only keeps small children out.", 13, hex(0x6e5034));
     for (int k = 1; k <= 2; ++k) {
         add("", "gatebtn" + std::to_string(k) + ".png", 80, 80,
             [k](cairo_t* cr, double w, double h) {
@@ -143,16 +148,15 @@ void registerParentPages() {
     // The parent's page.
     words("pminutes.png", 140, 18, "Active minutes", 15);
     words("pcalories.png", 140, 18, "Calories", 15);
-    words("ptoday.png", 44, 14, "today", 12, hex(0x8a6a4a));
-    words("pweek.png", 60, 14, "this week", 12, hex(0x8a6a4a));
+    words("ptoday.png", 44, 14, "today", 12, hex(0x6e5034));
+    words("pweek.png", 60, 14, "this week", 12, hex(0x6e5034));
     words("pstars.png", 200, 18, "Stars and bests", 15);
     words("plevel.png", 40, 16, "Level", 14);
-    words("pcourse0.png", 110, 16, "not started", 13, hex(0x8a6a4a));
-    words("pcourse1.png", 110, 16, "on the trail", 13, hex(0x8a6a4a));
-    words("pcourse2.png", 110, 16, "trail completed!", 13, pal::green);
-    words("punreadable.png", 280, 16, "The history could not be read.", 13, pal::red);
-    words("pexported.png", 200, 14, "Saved as history.csv", 12, pal::green);
-    words("pdays.png", 140, 12, "M   T   W   T   F   S   S", 10, hex(0x8a6a4a));
+    words("pcourse0.png", 110, 16, "not started", 13, hex(0x6e5034));
+    words("pcourse1.png", 110, 16, "on the trail", 13, hex(0x6e5034));
+    words("pcourse2.png", 110, 16, "trail completed!", 13, hex(0x2e7d32));
+    words("punreadable.png", 280, 16, "The history could not be read.", 13, hex(0xc62828));
+    words("pexported.png", 200, 14, "Saved as history.csv", 12, hex(0x2e7d32));
     words("plast.png", 200, 18, "Last rounds", 15);
     for (int k = 0; k <= 1; ++k) {
         add("", "pbar" + std::to_string(k + 1) + ".png", 12, 60,
@@ -233,7 +237,7 @@ void registerFamily() {
         roundRect(cr, 3, 5, w - 6, h - 8, 22);
         fillOnly(cr, pal::outline, 0.25);
         roundRect(cr, 3, 3, w - 6, h - 8, 22);
-        fillStroke(cr, hex(0xfff4d6), 3, hex(0x8a5a2b));
+        fillStroke(cr, kCardCream, 3, hex(0x8a5a2b));
         roundRect(cr, 11, 11, w - 22, h - 24, 16);
         cairo_set_line_width(cr, 1.5);
         set(cr, hex(0xe8c98f));
