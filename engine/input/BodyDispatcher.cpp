@@ -52,6 +52,10 @@ void BodyDispatcher::queue(const BodyFrame& frame) {
     BodyFrame& slot =
         m_pending[static_cast<std::size_t>((m_pendingStart + m_pendingCount) % kPendingCapacity)];
     slot.timestamp = frame.timestamp;
+    // A picture's proportions outside any camera's would bend every angle a game measures.
+    slot.aspect = std::isfinite(frame.aspect) && frame.aspect >= 0.25f && frame.aspect <= 4.0f
+                      ? frame.aspect
+                      : 4.0f / 3.0f;
     slot.count = std::clamp(frame.count, 0, BodyFrame::kMaxPeople);
     for (int i = 0; i < slot.count; ++i) {
         const BodyPose& in = frame.people[static_cast<std::size_t>(i)];
@@ -153,6 +157,7 @@ void BodyDispatcher::smooth(const BodyPose& raw, double seconds, BodyPose& out) 
 
 void BodyDispatcher::deliver(const BodyFrame& frame) {
     m_last.timestamp = frame.timestamp;
+    m_last.aspect = frame.aspect;
     m_last.people = frame.count;
     const int player = choosePlayer(frame);
     m_last.present = player >= 0;

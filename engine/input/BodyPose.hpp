@@ -58,6 +58,9 @@ struct BodyPose {
 struct BodyFrame {
     static constexpr int kMaxPeople = 4;
     double timestamp = 0.0;
+    /// The picture's width over its height: x and y are fractions of different lengths,
+    /// and an angle needs both.
+    float aspect = 4.0f / 3.0f;
     int count = 0;
     std::array<BodyPose, kMaxPeople> people{};
 };
@@ -65,6 +68,7 @@ struct BodyFrame {
 /// What the games get for every picture: the player's smoothed points, or nobody.
 struct BodySample {
     double timestamp = 0.0;
+    float aspect = 4.0f / 3.0f;
     /// A player stands in view (shoulders and hips seen); `pose` is valid only then.
     bool present = false;
     /// People in the picture, the player included.

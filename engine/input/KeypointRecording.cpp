@@ -1,8 +1,10 @@
 #include "engine/input/KeypointRecording.hpp"
 
-#include <charconv>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -28,11 +30,14 @@ std::string_view nextWord(std::string_view& rest) {
 }
 
 bool toNumber(std::string_view word, double& out) {
-    if (word.empty()) return false;
-    // from_chars takes no leading '+'; a recording written by hand may have one.
-    if (word.front() == '+') word.remove_prefix(1);
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
-    return ec == std::errc{} && end == word.data() + word.size();
+    // strtod on a copy: the browser build's library has no from_chars for doubles, and the
+    // game never changes the C locale, so the decimal point is always a point.
+    std::array<char, 64> buf{};
+    if (word.empty() || word.size() >= buf.size()) return false;
+    std::copy(word.begin(), word.end(), buf.begin());
+    char* end = nullptr;
+    out = std::strtod(buf.data(), &end);
+    return end == buf.data() + word.size();
 }
 
 bool fail(std::string& error, int line, const std::string& what) {
@@ -46,6 +51,7 @@ bool KeypointRecording::parse(std::string_view text, KeypointRecording& out, std
     out = KeypointRecording{};
     int lineNo = 0;
     bool sawMagic = false;
+    float aspect = BodyFrame{}.aspect;
     while (!text.empty()) {
         const auto nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
@@ -68,7 +74,12 @@ bool KeypointRecording::parse(std::string_view text, KeypointRecording& out, std
         }
         double seconds = 0.0;
         if (!toNumber(nextWord(rest), seconds) || !std::isfinite(seconds)) {
-            return fail(error, lineNo, "no time");
+            return fail(error, lineNo, kind == "a" ? "no proportions" : "no time");
+        }
+        if (kind == "a") {
+            if (!(seconds > 0.0)) return fail(error, lineNo, "a picture's proportions not above 0");
+            aspect = static_cast<float>(seconds);
+            continue;
         }
         if (kind == "e") {
             KeypointEvent ev{seconds, std::string(nextWord(rest)), 0.0};
@@ -86,6 +97,7 @@ bool KeypointRecording::parse(std::string_view text, KeypointRecording& out, std
         }
         BodyFrame frame;
         frame.timestamp = seconds;
+        frame.aspect = aspect;
         int n = 0;
         for (std::string_view word = nextWord(rest); !word.empty(); word = nextWord(rest)) {
             if (word == "|") {
@@ -146,7 +158,13 @@ std::string KeypointRecording::write() const {
         }
         s += '\n';
     }
+    float aspect = BodyFrame{}.aspect;
     for (const BodyFrame& f : frames) {
+        if (f.aspect != aspect) {
+            aspect = f.aspect;
+            std::snprintf(buf, sizeof buf, "a %.9g\n", static_cast<double>(aspect));
+            s += buf;
+        }
         std::snprintf(buf, sizeof buf, "f %.4f", f.timestamp);
         s += buf;
         for (int i = 0; i < f.count; ++i) {

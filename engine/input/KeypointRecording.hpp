@@ -21,6 +21,7 @@ struct KeypointEvent {
 ///
 ///     ftkp 1                          first line: the format and its version
 ///     # ...                           a comment
+///     a <width/height>                the pictures' proportions from here on (4:3 before)
 ///     e <seconds> <name> [<value>]    a true event
 ///     f <seconds> [<person> [| <person>]...]
 ///

@@ -162,8 +162,12 @@ TEST(BodyDispatcher, BadPicturesAreDroppedWholeAndBadPointsAreNotSeen) {
     BodyFrame negative = frameOf(1.2, {standing(0.5f, 0.6f)});
     negative.count = -3;
     fx.queue(negative);
+    BodyFrame flat = frameOf(1.3, {standing(0.5f, 0.6f)});
+    flat.aspect = std::numeric_limits<float>::infinity();
+    fx.queue(flat);
     fx.h.step();
-    ASSERT_EQ(fx.layer->seen.size(), 3u);
+    ASSERT_EQ(fx.layer->seen.size(), 4u);
+    EXPECT_FLOAT_EQ(fx.layer->seen[3].aspect, 4.0f / 3.0f);
     EXPECT_EQ(fx.layer->seen[1].people, BodyFrame::kMaxPeople);
     EXPECT_EQ(fx.layer->seen[2].people, 0);
     EXPECT_FALSE(fx.layer->seen[2].present);

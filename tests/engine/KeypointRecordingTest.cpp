@@ -16,7 +16,8 @@ std::string person(float dx) {
 
 TEST(KeypointRecording, ReadsFramesPeopleAndEventsAndWritesThemBack) {
     const std::string text = "ftkp 1\n# a jump\ne 0.5 jump\ne 0.7 punch 2\nf 0.0\nf 0.0333" +
-                             person(0) + "\r\nf 0.0667" + person(0) + " |" + person(0.3f) + "\n";
+                             person(0) + "\r\na 1.7777778\nf 0.0667" + person(0) + " |" +
+                             person(0.3f) + "\n";
     engine::KeypointRecording r;
     std::string error;
     ASSERT_TRUE(engine::KeypointRecording::parse(text, r, error)) << error;
@@ -24,6 +25,8 @@ TEST(KeypointRecording, ReadsFramesPeopleAndEventsAndWritesThemBack) {
     EXPECT_EQ(r.frames[0].count, 0);
     EXPECT_EQ(r.frames[1].count, 1);
     EXPECT_EQ(r.frames[2].count, 2);
+    EXPECT_FLOAT_EQ(r.frames[1].aspect, 4.0f / 3.0f);
+    EXPECT_FLOAT_EQ(r.frames[2].aspect, 16.0f / 9.0f);
     EXPECT_FLOAT_EQ(r.frames[2].people[1].points[2].x, 0.42f);
     EXPECT_FLOAT_EQ(r.frames[2].people[1].points[2].confidence, 0.9f);
     ASSERT_EQ(r.events.size(), 2u);
@@ -36,6 +39,7 @@ TEST(KeypointRecording, ReadsFramesPeopleAndEventsAndWritesThemBack) {
     EXPECT_EQ(again.write(), r.write());
     EXPECT_EQ(again.frames.size(), 3u);
     EXPECT_NEAR(again.frames[1].timestamp, 0.0333, 1e-9);
+    EXPECT_EQ(again.frames[2].aspect, r.frames[2].aspect);
     EXPECT_NEAR(again.frames[2].people[0].points[12].x, 0.22f, 1e-3);
 }
 
@@ -61,6 +65,8 @@ TEST(KeypointRecording, SaysWhichLineIsWrong) {
          "line 2: more than 4 people"},
         {"ftkp 1\nf 0.1" + person(0).replace(1, 1, "x") + "\n", "line 2: not a number"},
         {"ftkp 1\nf 0.2\nf 0.2\n", "line 3: a frame not after"},
+        {"ftkp 1\na -1\n", "line 2: a picture's proportions not above 0"},
+        {"ftkp 1\na\n", "line 2: no proportions"},
     };
     for (const Case& c : cases) {
         engine::KeypointRecording r;
