@@ -18,7 +18,7 @@
 #include "shell/bridge/GameSharedService.hpp"
 #include "shell/bridge/HostBridge.hpp"
 #include "shell/bridge/HostEntries.hpp"
-#include "shell/bridge/JniText.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 #include "shell/bridge/PXAD.hpp"
 
 #define HOOK(method) Java_org_fitnesstrail_hosttest_TestHooks_##method
