@@ -38,8 +38,8 @@ constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
 
 /// The last level's entries stand for "all levels done".
-int levelSize(int level) { return needLevelCalorie[std::min(level, ft::kStationCount - 1)]; }
-int levelNumber(int level) { return needLevel[std::min(level, ft::kStationCount - 1)]; }
+int levelSize(int level) { return needLevelCalorie[std::min(level, FT_StationId::kCount - 1)]; }
+int levelNumber(int level) { return needLevel[std::min(level, FT_StationId::kCount - 1)]; }
 
 int stepsFor(int a, int b) {
     const int steps = std::max(a, b);
@@ -134,9 +134,9 @@ void FT_Result::ComputePercent() {
     m_levelIndex = FT_Progress::levelIndex();
     const int course = FT_Progress::courseState();
 
-    if (engine::addSaturated(old, m_calorieGain) >= ft::kCourseCalories &&
+    if (engine::addSaturated(old, m_calorieGain) >= ft::courseCalories() &&
         course == kCourseCompleted) {
-        m_shownCalories = m_targetCalories = needLevelCalorie[ft::kStationCount - 1];
+        m_shownCalories = m_targetCalories = needLevelCalorie[FT_StationId::kCount - 1];
         m_shownPercent = m_targetPercent = 100;
         m_steps = kMinSteps;
         return;
