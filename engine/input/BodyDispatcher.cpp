@@ -108,8 +108,11 @@ void BodyDispatcher::reset() {
 }
 
 bool BodyDispatcher::inView(const BodyPose& pose) {
-    return pose.seen(BodyPart::LeftShoulder) && pose.seen(BodyPart::RightShoulder) &&
-           pose.seen(BodyPart::LeftHip) && pose.seen(BodyPart::RightHip);
+    // A model loses single points now and then; three of the four still place the body.
+    const int seen = int{pose.seen(BodyPart::LeftShoulder)} +
+                     int{pose.seen(BodyPart::RightShoulder)} + int{pose.seen(BodyPart::LeftHip)} +
+                     int{pose.seen(BodyPart::RightHip)};
+    return seen >= 3;
 }
 
 int BodyDispatcher::choosePlayer(const BodyFrame& frame) {
@@ -133,6 +136,8 @@ int BodyDispatcher::choosePlayer(const BodyFrame& frame) {
 }
 
 void BodyDispatcher::smooth(const BodyPose& raw, double seconds, BodyPose& out) {
+    // Away for longer than a missed picture or two: whoever is back starts afresh.
+    if (m_tracking && seconds - m_lastSeen > kForgetSeconds) m_tracking = false;
     if (m_tracking && (std::abs(hipMiddleX(raw) - hipMiddleX(out)) > kJumpToAnotherPlayer ||
                        std::abs(hipMiddleY(raw) - hipMiddleY(out)) > kJumpToAnotherPlayer)) {
         m_tracking = false;
@@ -153,6 +158,7 @@ void BodyDispatcher::smooth(const BodyPose& raw, double seconds, BodyPose& out) 
         o.x = static_cast<float>(m_filters[2 * k].filter(p.x, seconds));
         o.y = static_cast<float>(m_filters[2 * k + 1].filter(p.y, seconds));
     }
+    m_lastSeen = seconds;
 }
 
 void BodyDispatcher::deliver(const BodyFrame& frame) {
@@ -163,8 +169,6 @@ void BodyDispatcher::deliver(const BodyFrame& frame) {
     m_last.present = player >= 0;
     if (player >= 0) {
         smooth(frame.people[static_cast<std::size_t>(player)], frame.timestamp, m_last.pose);
-    } else {
-        m_tracking = false;
     }
 
     PoolVector<BodyDelegate*> nested;

@@ -47,7 +47,7 @@ public:
     /// the largest outline, the farther from the picture's middle the less it counts; -1
     /// when nobody is in view.
     [[nodiscard]] static int choosePlayer(const BodyFrame& frame);
-    /// Shoulders and hips seen.
+    /// Three of the two shoulders and two hips seen.
     [[nodiscard]] static bool inView(const BodyPose& pose);
 
 private:
@@ -63,7 +63,10 @@ private:
 
     std::array<BodyFrame, kPendingCapacity> m_delivering{};
     std::array<OneEuroFilter, 2 * kBodyPartCount> m_filters;
+    /// A player gone longer than this is somebody new when one is back.
+    static constexpr double kForgetSeconds = 0.5;
     bool m_tracking = false;  // the filters follow a player
+    double m_lastSeen = 0.0;
     BodySample m_last;
 
     std::vector<BodyDelegate*> m_delegates;

@@ -69,7 +69,8 @@ struct BodyFrame {
 struct BodySample {
     double timestamp = 0.0;
     float aspect = 4.0f / 3.0f;
-    /// A player stands in view (shoulders and hips seen); `pose` is valid only then.
+    /// A player stands in view (three of the shoulders and hips seen); `pose` is valid
+    /// only then, a point not seen in this picture keeping where it was last seen.
     bool present = false;
     /// People in the picture, the player included.
     int people = 0;

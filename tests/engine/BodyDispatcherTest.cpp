@@ -176,6 +176,9 @@ TEST(BodyDispatcher, BadPicturesAreDroppedWholeAndBadPointsAreNotSeen) {
 TEST(BodyDispatcher, ThePlayerIsTheLargestMostCentralPersonInView) {
     BodyPose noHips = standing(0.5f, 0.6f, 0.8f);
     noHips[BodyPart::LeftHip].confidence = 0.1f;
+    noHips[BodyPart::RightHip].confidence = 0.1f;
+    BodyPose oneHipLost = standing(0.5f, 0.6f, 0.5f);
+    oneHipLost[BodyPart::LeftHip].confidence = 0.1f;
     struct Case {
         const char* what;
         std::vector<BodyPose> people;
@@ -192,6 +195,7 @@ TEST(BodyDispatcher, ThePlayerIsTheLargestMostCentralPersonInView) {
          1},
         {"not one whose hips are not seen", {noHips, standing(0.3f, 0.6f, 0.3f)}, 1},
         {"nobody in view", {noHips}, -1},
+        {"one with a hip lost for a picture", {oneHipLost}, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(engine::BodyDispatcher::choosePlayer(frameOf(0, c.people)), c.player) << c.what;
@@ -264,12 +268,18 @@ TEST(BodyDispatcher, AnotherPlayerOrOneBackInViewStartsTheSmoothingAfresh) {
     fx.h.step();
     EXPECT_FLOAT_EQ(fx.layer->seen.back().pose[BodyPart::Nose].x, 0.7f);
 
+    // Missed for a picture, the child is still the same: the smoothing goes on.
     fx.queue(frameOf(12 / 30.0, {}));
     fx.h.step();
     EXPECT_FALSE(fx.layer->seen.back().present);
     fx.queue(frameOf(13 / 30.0, {standing(0.65f, 0.6f)}));
     fx.h.step();
-    EXPECT_FLOAT_EQ(fx.layer->seen.back().pose[BodyPart::Nose].x, 0.65f);
+    EXPECT_GT(fx.layer->seen.back().pose[BodyPart::Nose].x, 0.65f);
+    // Away for a second, whoever comes back starts afresh.
+    fx.queue(frameOf(14 / 30.0, {}));
+    fx.queue(frameOf(44 / 30.0, {standing(0.6f, 0.6f)}));
+    fx.h.step();
+    EXPECT_FLOAT_EQ(fx.layer->seen.back().pose[BodyPart::Nose].x, 0.6f);
 }
 
 TEST(BodyDispatcher, AStoppedGameDropsThePicturesOfItsPause) {
