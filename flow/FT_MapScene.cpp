@@ -177,7 +177,7 @@ void FT_MapScene::initManSprite() {
         m_man->setPosition(
             stationPoint(buttonPicPosX[m_lastStation], buttonPicPosY[m_lastStation]));
     }
-    m_walking = 0;
+    m_walking = false;
     addChild(m_man, 6);
 }
 
@@ -231,7 +231,7 @@ void FT_MapScene::clickButton(engine::Object* sender) {
 }
 
 void FT_MapScene::chooseStation(int station) {
-    if (m_walking == 1) return;
+    if (m_walking) return;
     engine::AudioEngine::shared().playEffect(kClickSound);
     FT_Progress::chooseStation(FT_StationId::fromIndex(station));
     if (curStageId >= goGameId) ClickProcess();
@@ -240,7 +240,7 @@ void FT_MapScene::chooseStation(int station) {
 void FT_MapScene::ClickProcess() {
     m_man->runAction(engine::MoveTo::create(
         kWalkSeconds, stationPoint(buttonPicPosX[goGameId], buttonPicPosY[goGameId])));
-    m_walking = 1;
+    m_walking = true;
 
     if (isBlink == kStationUnvisited && goGameId == blinkStageId) {
         if (m_blinkMarker) {
@@ -252,9 +252,9 @@ void FT_MapScene::ClickProcess() {
 }
 
 void FT_MapScene::update(float) {
-    if (m_walking != 1) return;
+    if (!m_walking) return;
     if (++m_walkFrames < kWalkFrames) return;
-    m_walking = 0;
+    m_walking = false;
     m_walkFrames = 0;
     GotoRemider();
 }

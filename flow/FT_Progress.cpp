@@ -84,6 +84,10 @@ void FT_Progress::completeCourse() {
     store().flush();
 }
 
+void FT_Progress::stageBest(const FT_StationDef& station, int best) {
+    store().setIntegerForKey(station.bestKey(), best);
+}
+
 void FT_Progress::storeBest(const FT_StationDef& station, int best) {
     store().setIntegerForKey(station.bestKey(), best);
     store().flush();

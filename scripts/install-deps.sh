@@ -21,6 +21,7 @@ if [ "${1:-all}" != play ]; then
     xvfb xdotool xauth
     valgrind
     clang libclang-rt-14-dev
+    ccache
   )
 fi
 missing=()
