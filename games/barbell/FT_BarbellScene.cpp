@@ -141,7 +141,7 @@ void FT_BarbellScene::playFrame() {
 // countdown before and the game-over panel after).
 void FT_BarbellScene::playBody(const engine::BodySample& sample) {
     const BarbellLeanRecogniser::Press press = m_cameraLean.feed(sample);
-    if (getRoundState() != kPlaying) return;
+    if (getPhase() != Phase::Playing) return;
     if (press == BarbellLeanRecogniser::Press::Left) ClickLeftCallBack(nullptr);
     if (press == BarbellLeanRecogniser::Press::Right) ClickRightCallBack(nullptr);
 }
