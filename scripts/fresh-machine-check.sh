@@ -72,6 +72,9 @@ for stale in /var/tmp/ft-fresh.*; do
 done
 
 root=$(mktemp -d /var/tmp/ft-fresh.XXXXXX)
+# mktemp makes its folder for its owner only; as the new system's / it would keep every
+# other user (the tests that drop to nobody) out of every file.
+$SUDO chmod 755 "$root"
 mounted=()
 cleanup() {
     local i
