@@ -1,7 +1,5 @@
 #include "web/WebRunner.hpp"
 
-#include <emscripten.h>
-
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
@@ -100,7 +98,7 @@ void WebRunner::quit() {
     engine::WebStorage::save();
     engine::AudioEngine::shared().stopBackgroundMusic();
     engine::AudioEngine::shared().stopAllEffects();
-    emscripten_cancel_main_loop();
+    m_platform->stop();
 }
 
 void WebRunner::enteredBackground() {

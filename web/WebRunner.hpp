@@ -34,6 +34,8 @@ public:
     [[nodiscard]] bool hasQuit() const { return m_quit; }
     [[nodiscard]] std::uint64_t frames() const { return m_frames; }
     [[nodiscard]] engine::Tilt lastTilt() const { return m_lastTilt; }
+    /// The page's platform (its frame loop's record, for the browser test).
+    [[nodiscard]] engine::WebPlatform& platform() { return *m_platform; }
     /// Canvas units to the page's CSS pixels from the canvas' top-left corner.
     [[nodiscard]] engine::Vec2 pageFromCanvas(engine::Vec2 canvas) const;
 

@@ -12,6 +12,7 @@ namespace {
 // Width over height of the tallest phone and of a tablet held upright.
 constexpr float kTallest = 9.0f / 19.5f;
 constexpr float kWidest = 3.0f / 4.0f;
+// Catching up further than this would show as a rush; the rest is let go.
 constexpr int kMaxStepsPerFrame = 4;
 
 }  // namespace
@@ -32,9 +33,9 @@ std::unique_ptr<WebPlatform> WebPlatform::create(InputSink& sink, std::string* e
     return p;
 }
 
-WebPlatform::~WebPlatform() {
-    if (m_step) emscripten_cancel_main_loop();
-}
+// The animation-frame loop holds a pointer to the platform; the runner keeps the
+// platform for the page's whole life, and stop() ends the loop before that.
+WebPlatform::~WebPlatform() { m_stopped = true; }
 
 Size WebPlatform::gameFrameSize() const {
     int w = 0;
@@ -51,28 +52,28 @@ Size WebPlatform::gameFrameSize() const {
 
 void WebPlatform::run(Step step, double stepSeconds) {
     m_step = std::move(step);
-    m_stepMs = stepSeconds * 1000.0;
-    m_lastMs = emscripten_get_now();
-    m_owedMs = m_stepMs;  // the first animation frame runs a step
-    emscripten_set_main_loop_arg(&WebPlatform::onAnimationFrame, this, 0, 0);
+    m_pacer = FramePacer(stepSeconds * 1000.0, kMaxStepsPerFrame);
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
 }
 
-void WebPlatform::onAnimationFrame(void* self) {
+void WebPlatform::startFrameLog() {
+    m_logPacer = m_pacer;
+    m_logged = 0;
+    m_logging = true;
+}
+
+int WebPlatform::onAnimationFrame(double timestampMs, void* self) {
     auto* p = static_cast<WebPlatform*>(self);
-    const double now = emscripten_get_now();
-    p->m_owedMs += now - p->m_lastMs;
-    p->m_lastMs = now;
-    // A quarter step of slack: animation frames a little early still take their step,
-    // so a 60 Hz display does not alternate between none and two.
-    int steps = static_cast<int>((p->m_owedMs + 0.25 * p->m_stepMs) / p->m_stepMs);
-    if (steps > kMaxStepsPerFrame) {
-        // Behind by more than a few steps (a hidden tab, a slow device): let it go.
-        steps = kMaxStepsPerFrame;
-        p->m_owedMs = 0.0;
-    } else {
-        p->m_owedMs -= steps * p->m_stepMs;
-    }
+    if (p->m_stopped) return EM_FALSE;
+    const double start = emscripten_get_now();
+    // The frame's own timestamp, not the clock now: the callback starts a little later on
+    // some frames than on others, and that must not decide whether the frame runs a step.
+    const int steps = p->m_pacer.advance(timestampMs);
     for (int i = 0; i < steps; ++i) p->m_step(i + 1 == steps);
+    if (p->m_logging && p->m_logged < p->m_log.size()) {
+        p->m_log[p->m_logged++] = {timestampMs, emscripten_get_now() - start, steps};
+    }
+    return p->m_stopped ? EM_FALSE : EM_TRUE;
 }
 
 }  // namespace engine
