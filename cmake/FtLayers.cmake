@@ -4,8 +4,9 @@
 # include path. A target sees a layer's headers only if it links that layer's root, and the
 # roots link along the arrows:
 #
-#   engine <- bridge (shell: host bridge and facades) <- toolkit <- flow <- games (contract)
-#          <- games/<station> (one each);   flow <- startup (shell: start-up side)
+#   engine <- bridge (shell/bridge: host bridge and facades) <- toolkit <- flow
+#          <- games (contract) <- games/<station> (one each);
+#   flow <- startup (shell/startup: start-up side)
 #
 # flow sees of games/ only the two delegate interfaces. So an include that points the wrong
 # way ("flow/..." from toolkit, a station from flow, one station from another) is "No such

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/sdl/StopSignals.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "desktop/ProductHooks.hpp"
 
 #include "desktop/DesktopHost.hpp"
-#include "shell/GameStartup.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/startup/GameStartup.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 GameHooks productHooks() {

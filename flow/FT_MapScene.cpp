@@ -20,7 +20,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_Reminder.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"

@@ -22,7 +22,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_SuccessScene.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"

@@ -8,7 +8,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 
 FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
     : m_station(FT_StationRegistry::station(station)) {

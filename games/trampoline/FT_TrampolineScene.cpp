@@ -25,7 +25,7 @@
 #include "games/trampoline/JianTou.hpp"
 #include "games/trampoline/Jumper.hpp"
 #include "games/trampoline/ProgressBar.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"

@@ -11,7 +11,7 @@
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
 #include "games/rope_skipping/FatManTag.hpp"
 #include "games/rope_skipping/RopeTag.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "tests/games/FT_MiniGameTestSupport.hpp"
 

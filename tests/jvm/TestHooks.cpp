@@ -15,11 +15,11 @@
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "games/yoga/FT_YogaScene.hpp"
-#include "shell/GameSharedService.hpp"
-#include "shell/HostBridge.hpp"
-#include "shell/HostEntries.hpp"
-#include "shell/JniText.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/GameSharedService.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/bridge/HostEntries.hpp"
+#include "shell/bridge/JniText.hpp"
+#include "shell/bridge/PXAD.hpp"
 
 #define HOOK(method) Java_org_fitnesstrail_hosttest_TestHooks_##method
 

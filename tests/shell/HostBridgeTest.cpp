@@ -13,11 +13,11 @@
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/MainThreadQueue.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/HostBridge.hpp"
-#include "shell/HostEntries.hpp"
-#include "shell/PXAD.hpp"
-#include "shell/PXSharers.hpp"
-#include "shell/PXSpread.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/bridge/HostEntries.hpp"
+#include "shell/bridge/PXAD.hpp"
+#include "shell/bridge/PXSharers.hpp"
+#include "shell/bridge/PXSpread.hpp"
 
 extern "C" void Java_org_fitnesstrail_host_PubShareService_pictureDidSave(JNIEnv*, jclass, jint);
 

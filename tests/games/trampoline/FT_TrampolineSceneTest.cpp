@@ -17,7 +17,7 @@
 #include "games/trampoline/JianTou.hpp"
 #include "games/trampoline/Jumper.hpp"
 #include "games/trampoline/ProgressBar.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/FitnessUtil.hpp"

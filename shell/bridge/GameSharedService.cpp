@@ -1,4 +1,4 @@
-#include "shell/GameSharedService.hpp"
+#include "shell/bridge/GameSharedService.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "shell/PXSharers.hpp"
+#include "shell/bridge/PXSharers.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SaturatingAdd.hpp"

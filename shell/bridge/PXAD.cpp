@@ -1,8 +1,8 @@
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 
 #include "engine/core/SaturatingAdd.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/HostEntries.hpp"
+#include "shell/bridge/HostEntries.hpp"
 
 void PXAD::loadAD() { loadADJNI(); }
 

@@ -6,9 +6,9 @@
 #include "engine/assets/FileUtils.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/GameStartup.hpp"
-#include "shell/HostPackage.hpp"
-#include "shell/JniText.hpp"
+#include "shell/bridge/HostPackage.hpp"
+#include "shell/bridge/JniText.hpp"
+#include "shell/startup/GameStartup.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 
 #include <atomic>
 #include <deque>
@@ -12,8 +12,8 @@
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PoolAllocator.hpp"
-#include "shell/HostPackage.hpp"
-#include "shell/JniText.hpp"
+#include "shell/bridge/HostPackage.hpp"
+#include "shell/bridge/JniText.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shell/HostEntries.hpp"
+#include "shell/bridge/HostEntries.hpp"
 
 #include <string>
 
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 
 int loadADJNI() { return HostBridge::call("loadAD", "()V"); }
 

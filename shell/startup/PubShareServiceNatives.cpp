@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/MainThreadQueue.hpp"
-#include "shell/GameSharedService.hpp"
-#include "shell/HostPackage.hpp"
-#include "shell/JniText.hpp"
-#include "shell/PXSharers.hpp"
+#include "shell/bridge/GameSharedService.hpp"
+#include "shell/bridge/HostPackage.hpp"
+#include "shell/bridge/JniText.hpp"
+#include "shell/bridge/PXSharers.hpp"
 
 extern "C" {
 

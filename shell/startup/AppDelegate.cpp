@@ -1,4 +1,4 @@
-#include "shell/AppDelegate.hpp"
+#include "shell/startup/AppDelegate.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -11,7 +11,7 @@
 #include "engine/core/Director.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "flow/StartScene.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "shell/GameStartup.hpp"
+#include "shell/startup/GameStartup.hpp"
 
 #include "engine/assets/TextureCache.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Renderer.hpp"
-#include "shell/AppDelegate.hpp"
-#include "shell/HeadlessRenderer.hpp"
+#include "shell/startup/AppDelegate.hpp"
+#include "shell/startup/HeadlessRenderer.hpp"
 
 namespace {
 

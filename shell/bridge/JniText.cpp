@@ -1,4 +1,4 @@
-#include "shell/JniText.hpp"
+#include "shell/bridge/JniText.hpp"
 
 #include <cstdint>
 
