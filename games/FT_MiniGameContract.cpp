@@ -18,6 +18,7 @@ FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
 
 bool FT_MiniGameContract::initContract(bool requestBanner) {
     if (!FT_BaseLayer::init()) return false;
+    FT_GameOver::preloadPictures();
     if (requestBanner) PXAD::showInmobi(true);
     PXAD::logFlurryEvent(rules().eventName);
     return true;

@@ -122,6 +122,18 @@ EMSCRIPTEN_KEEPALIVE int ft_web_frame_log_read(double* out, int max) {
     return n;
 }
 
+/// Watches for the image `name` to be shown (see ft_web_watched_frame).
+EMSCRIPTEN_KEEPALIVE void ft_web_watch_image(const char* name) {
+    if (WebRunner* r = WebRunner::instance(); r && name) r->watchImage(name);
+}
+
+/// The index in the frame record of the frame that first drew the watched image, -1
+/// before that.
+EMSCRIPTEN_KEEPALIVE int ft_web_watched_frame() {
+    const WebRunner* r = WebRunner::instance();
+    return r ? r->watchedFrame() : -1;
+}
+
 /// How many recorded frames ran a different number of steps than the pacer decides for
 /// the same timestamps from the state it had when the record started (0 when the loop is
 /// paced by the frames' own timestamps and nothing else).

@@ -172,6 +172,9 @@
       }
     },
     frameLogMismatches: function () { return call("ft_web_frame_log_mismatches"); },
+    // The index in frameLog() of the frame that first drew the image `name` from now on.
+    watchImage: function (name) { Module.ccall("ft_web_watch_image", null, ["string"], [name]); },
+    watchedFrame: function () { return call("ft_web_watched_frame"); },
     testStore: function (key, value) {
       Module.ccall("ft_web_test_store", null, ["string", "number"], [key, value | 0]);
     },

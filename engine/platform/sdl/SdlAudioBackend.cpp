@@ -9,7 +9,17 @@
 
 namespace engine {
 
-SdlAudioBackend::SdlAudioBackend(Device device) {
+namespace {
+
+constexpr int kChannels = 16;
+// Decoded music plays on the first channel, kept from the effects; they are a group of
+// their own, so stopping every effect leaves the music alone.
+constexpr int kMusicChannel = 0;
+constexpr int kEffectGroup = 1;
+
+}  // namespace
+
+SdlAudioBackend::SdlAudioBackend(Device device, Music music) : m_musicMode(music) {
     // Override: an SDL_AUDIODRIVER in the environment must not make a headless run audible.
     if (device == Device::Dummy) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -24,7 +34,11 @@ SdlAudioBackend::SdlAudioBackend(Device device) {
         log("no sound device (%s): sound is off", Mix_GetError());
         return;
     }
-    Mix_AllocateChannels(16);
+    Mix_AllocateChannels(kChannels);
+    if (m_musicMode == Music::Decoded) {
+        Mix_ReserveChannels(1);
+        Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectGroup);
+    }
     m_open = true;
 }
 
@@ -34,6 +48,7 @@ SdlAudioBackend::~SdlAudioBackend() {
         Mix_HaltChannel(-1);
     }
     m_music.clear();
+    m_decodedMusic.clear();
     m_chunks.clear();
     if (m_open) Mix_CloseAudio();
     if (m_subsystemStarted) {
@@ -73,28 +88,74 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     return c;
 }
 
-void SdlAudioBackend::preloadMusic(const std::string& path) { music(path); }
+Mix_Chunk* SdlAudioBackend::decodedMusic(const std::string& path) {
+    if (!m_open || m_failed.count(path)) return nullptr;
+    auto it = m_decodedMusic.find(path);
+    if (it != m_decodedMusic.end()) return it->second.get();
+    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    if (!c) {
+        reportOnce(path, "music");
+        return nullptr;
+    }
+    m_decodedMusic.emplace(path, c);
+    return c;
+}
+
+void SdlAudioBackend::preloadMusic(const std::string& path) {
+    if (m_musicMode == Music::Decoded) {
+        decodedMusic(path);
+    } else {
+        music(path);
+    }
+}
 
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
-    if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 1);
+    if (m_musicMode == Music::Streamed) {
+        if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 1);
+        return;
+    }
+    if (Mix_Chunk* c = decodedMusic(path)) {
+        Mix_PlayChannel(kMusicChannel, c, loop ? -1 : 0);
+        Mix_Volume(kMusicChannel, static_cast<int>(std::lround(m_musicVolume * MIX_MAX_VOLUME)));
+    }
 }
 
 void SdlAudioBackend::stopMusic() {
-    if (m_open) Mix_HaltMusic();
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_HaltChannel(kMusicChannel);
+    } else {
+        Mix_HaltMusic();
+    }
 }
 
 void SdlAudioBackend::pauseMusic() {
-    if (m_open) Mix_PauseMusic();
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_Pause(kMusicChannel);
+    } else {
+        Mix_PauseMusic();
+    }
 }
 
 void SdlAudioBackend::resumeMusic() {
-    if (m_open) Mix_ResumeMusic();
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_Resume(kMusicChannel);
+    } else {
+        Mix_ResumeMusic();
+    }
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     if (!m_open) return;
-    const float v = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    const int v = static_cast<int>(std::lround(m_musicVolume * MIX_MAX_VOLUME));
+    if (m_musicMode == Music::Decoded) {
+        Mix_Volume(kMusicChannel, v);
+    } else {
+        Mix_VolumeMusic(v);
+    }
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) { chunk(path); }
@@ -105,11 +166,20 @@ void SdlAudioBackend::playEffect(const std::string& path) {
 }
 
 void SdlAudioBackend::stopAllEffects() {
-    if (m_open) Mix_HaltChannel(-1);
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_HaltGroup(kEffectGroup);
+    } else {
+        Mix_HaltChannel(-1);
+    }
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
-    return m_open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    if (!m_open) return false;
+    if (m_musicMode == Music::Decoded) {
+        return Mix_Playing(kMusicChannel) != 0 && Mix_Paused(kMusicChannel) == 0;
+    }
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 }  // namespace engine

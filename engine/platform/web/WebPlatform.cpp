@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/assets/TextureCache.hpp"
+
 namespace engine {
 
 namespace {
@@ -14,6 +16,8 @@ constexpr float kTallest = 9.0f / 19.5f;
 constexpr float kWidest = 3.0f / 4.0f;
 // Catching up further than this would show as a rush; the rest is let go.
 constexpr int kMaxStepsPerFrame = 4;
+// A frame whose steps took less than this decodes one waiting picture after them.
+constexpr double kSpareMs = 2.0;
 
 }  // namespace
 
@@ -30,12 +34,21 @@ std::unique_ptr<WebPlatform> WebPlatform::create(InputSink& sink, std::string* e
     config.highDpi = true;
     p->m_sdl = SdlPlatform::create(config, sink, error);
     if (!p->m_sdl) return nullptr;
+    if (!TextureCache::shared().decoder()) {
+        p->m_decoder = TextureDecoder::createWithoutWorkers();
+        TextureCache::shared().setDecoder(p->m_decoder.get());
+    }
     return p;
 }
 
 // The animation-frame loop holds a pointer to the platform; the runner keeps the
 // platform for the page's whole life, and stop() ends the loop before that.
-WebPlatform::~WebPlatform() { m_stopped = true; }
+WebPlatform::~WebPlatform() {
+    m_stopped = true;
+    if (m_decoder && TextureCache::shared().decoder() == m_decoder.get()) {
+        TextureCache::shared().setDecoder(nullptr);
+    }
+}
 
 Size WebPlatform::gameFrameSize() const {
     int w = 0;
@@ -70,6 +83,7 @@ int WebPlatform::onAnimationFrame(double timestampMs, void* self) {
     // some frames than on others, and that must not decide whether the frame runs a step.
     const int steps = p->m_pacer.advance(timestampMs);
     for (int i = 0; i < steps; ++i) p->m_step(i + 1 == steps);
+    if (p->m_decoder && emscripten_get_now() - start < kSpareMs) p->m_decoder->runOne();
     if (p->m_logging && p->m_logged < p->m_log.size()) {
         p->m_log[p->m_logged++] = {timestampMs, emscripten_get_now() - start, steps};
     }

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "engine/assets/TextureDecoder.hpp"
 #include "engine/core/FramePacer.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
@@ -65,6 +66,9 @@ private:
     static int onAnimationFrame(double timestampMs, void* self);
 
     std::unique_ptr<SdlPlatform> m_sdl;
+    // Pictures created before they are first drawn decode in the frames' spare time: the
+    // page has no threads to do it beside the frames.
+    std::unique_ptr<TextureDecoder> m_decoder;
     WebTilt m_tilt;
     Step m_step;
     FramePacer m_pacer{1000.0 / 60.0};
