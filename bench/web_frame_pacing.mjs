@@ -83,10 +83,11 @@ try {
     }
     results[`${rate}x`] = { ...f, pacerMismatches: round.mismatches, pushes: round.pushes };
     console.log(`${rate}x: ${f.frames} frames, ${f.steps} steps; no step ${f.noStep}, two or more ` +
-                `${f.twoOrMoreSteps} (${(100 * f.offShare).toFixed(2)} %); steady frames not one ` +
+                `${f.twoOrMoreSteps} (${(100 * f.offShare).toFixed(2)} %; the browser delivered ${f.lateFrames} ` +
+                `frames a display frame or more late); steady frames not one ` +
                 `step ${f.steadyFramesNotOneStep} of ${f.steadyFrames}; callback mean ` +
                 `${f.meanWorkMs.toFixed(2)} ms, p95 ${f.p95WorkMs.toFixed(2)} ms, max ` +
-                `${f.maxWorkMs.toFixed(2)} ms; game-over frame ${f.gameOverFrameMs?.toFixed(2)} ms; ` +
+                `${f.maxWorkMs.toFixed(2)} ms; game-over frame ${f.gameOverFrameMs?.toFixed(2)} ms (worst while the panel grows ${f.gameOverPanelMaxMs?.toFixed(2)} ms); ` +
                 `pacer replay mismatches ${round.mismatches}`);
     await tapUntilGone(page, "ok1.png");
     await waitForImage(page, "done1.png", 60000);

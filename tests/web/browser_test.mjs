@@ -288,6 +288,7 @@ try {
   // the same picture again or skipped one. How many frames ran no step or two depends on
   // how loaded the machine is: a figure, not a check (bench/web_frame_pacing.mjs measures
   // it at normal speed and with the processor throttled).
+  const barbellStart = Date.now();
   const barbell = await playBarbellRound(page, { playSeconds: 15 });
   const pacing = frameFigures(barbell.frames, barbell.gameOverFrame);
   figures.barbellRound = { ...pacing, pushes: barbell.pushes };
@@ -304,6 +305,7 @@ try {
   await waitForImage("done1.png", 60000);
   await tapUntilGone("done1.png");
   await waitForImage("anniu2.png");
+  figures.barbellSectionSeconds = (Date.now() - barbellStart) / 1000;
   await page.eval("history.back()");
   await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog on the map");
   await page.key("Escape", "Escape", 27);

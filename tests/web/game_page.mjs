@@ -118,7 +118,11 @@ export async function playBarbellRound(page, { playSeconds = 30 } = {}) {
   for (;;) {
     const state = await page.eval(
       "({ lean: ftPage.imageRotation('duichengbiao2.png', 1), over: !!ftPage.findImage('ok1.png', 1) })");
-    if (state.over) break;
+    if (state.over) {
+      // The panel grows in over the next second: its frames belong to the round's record.
+      await sleep(1500);
+      break;
+    }
     if (Date.now() - start > (playSeconds + 60) * 1000) throw new Error("the barbell round did not end");
     if (Date.now() - start < playSeconds * 1000 && state.lean !== null && Math.abs(state.lean) > 0.5) {
       // Leaning clockwise (right): the left arrow pushes him back.
@@ -137,12 +141,14 @@ export async function playBarbellRound(page, { playSeconds = 30 } = {}) {
 /// Figures of a recorded round: frames that ran no step or two or more, the steady frames
 /// (an interval within 0.7 ms of one step: the display's own rhythm, which the pacer
 /// takes as exactly one step) among them, the callback times, and the time of the frame
-/// `gameOverFrame` (the one that built the game-over panel).
+/// `gameOverFrame` (the one that built the game-over panel) and of the worst of the 90
+/// frames from there.
 export function frameFigures(frames, gameOverFrame = -1, stepMs = 1000 / 60) {
-  let none = 0, several = 0, steadyOff = 0, steady = 0;
+  let none = 0, several = 0, steadyOff = 0, steady = 0, late = 0;
   for (let i = 0; i < frames.length; ++i) {
     if (frames[i].steps === 0) ++none;
     if (frames[i].steps >= 2) ++several;
+    if (i > 0 && frames[i].t - frames[i - 1].t >= 1.5 * stepMs) ++late;
     if (i > 0 && Math.abs(frames[i].t - frames[i - 1].t - stepMs) <= 0.7) {
       ++steady;
       if (frames[i].steps !== 1) ++steadyOff;
@@ -156,11 +162,16 @@ export function frameFigures(frames, gameOverFrame = -1, stepMs = 1000 / 60) {
     noStep: none,
     twoOrMoreSteps: several,
     offShare: frames.length ? (none + several) / frames.length : 0,
+    // Frames the browser itself delivered a step or more late (it skipped a display
+    // frame): they catch up with two or more steps.
+    lateFrames: late,
     steadyFrames: steady,
     steadyFramesNotOneStep: steadyOff,
     meanWorkMs: work.reduce((s, v) => s + v, 0) / Math.max(1, work.length),
     p95WorkMs: sorted[Math.floor(sorted.length * 0.95)] ?? 0,
     maxWorkMs: sorted[sorted.length - 1] ?? 0,
     gameOverFrameMs: gameOverFrame >= 0 && gameOverFrame < work.length ? work[gameOverFrame] : null,
+    // The worst frame from there while the panel grows in (its pictures first drawn large).
+    gameOverPanelMaxMs: gameOverFrame >= 0 ? Math.max(...work.slice(gameOverFrame, gameOverFrame + 90)) : null,
   };
 }
