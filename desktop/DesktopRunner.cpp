@@ -168,9 +168,7 @@ bool DesktopRunner::setUp() {
     if (m_hooks.installHost) {
         m_hooks.installHost(
             m_options.headless, [this] { m_quit = true; },
-            [this] {
-                if (m_platform) m_platform->discardPendingInput();
-            });
+            [this](std::unique_ptr<ModalDialog> dialog) { openDialog(std::move(dialog)); });
     }
     if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
     return true;
@@ -241,6 +239,12 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
         case Kind::KeyMenu:
             m_sink.keyMenu();
             return true;
+        case Kind::KeyEnter:
+            m_sink.dialogKey(engine::DialogKey::Accept);
+            return true;
+        case Kind::KeyTab:
+            m_sink.dialogKey(engine::DialogKey::Next);
+            return true;
         case Kind::Tilt:
             m_scriptTilt = engine::Tilt{c.x, c.y, c.z};
             return true;
@@ -261,9 +265,11 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             m_platform->recreateSurface();
             return true;
         case Kind::TapImage: {
-            const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            // An open dialog takes every touch: its pictures are the ones to find.
+            const engine::Node* root =
+                m_dialog ? m_dialog->node() : engine::Director::getInstance()->getRunningScene();
             const engine::Node* n =
-                scene ? NodeInspector::findShownImage(*scene, c.text, c.index) : nullptr;
+                root ? NodeInspector::findShownImage(*root, c.text, c.index) : nullptr;
             if (!n) {
                 return fail(c, "tap-image " + c.text + " " + std::to_string(c.index) +
                                    ": no such image is shown");
@@ -294,6 +300,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             if (m_hooks.hostLog) in.host = m_hooks.hostLog(c.logsSince);
             auto dump = StateDump::build(in);
             dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
+            dump["dialogOpen"] = m_dialog != nullptr;
             if (toStdout) {
                 // One line per dump, so a reader on a pipe knows where each one ends.
                 const std::string line =
@@ -374,6 +381,15 @@ bool DesktopRunner::runFrame(bool draw) {
     }
     if (!pullStreamedCommands()) return false;
     if (!m_platform->pumpEvents() || m_quit) return false;
+    if (m_dialog && m_dialog->finished()) {
+        engine::Director::getInstance()->setOverlay(nullptr);
+        m_sink.setDialog(nullptr);
+        m_dialog.reset();
+    }
+    if (m_dialog) {
+        holdFrame();
+        return !m_quit;
+    }
 
     auto* director = engine::Director::getInstance();
     const double timestamp = static_cast<double>(m_frame) * director->getAnimationInterval();
@@ -402,6 +418,22 @@ bool DesktopRunner::runFrame(bool draw) {
         }
     }
     return !m_quit;
+}
+
+void DesktopRunner::openDialog(std::unique_ptr<ModalDialog> dialog) {
+    if (m_dialog || !dialog) return;
+    // What the game's handlers still hold of a touch ends here, as when a system box takes
+    // the pointer away.
+    m_platform->input().cancelTouches();
+    m_dialog = std::move(dialog);
+    m_sink.setDialog(m_dialog.get());
+    engine::Director::getInstance()->setOverlay(m_dialog->node());
+}
+
+void DesktopRunner::holdFrame() {
+    engine::Director::getInstance()->drawScene();
+    ++m_frame;
+    if (m_hooks.frameDone && !m_hooks.frameDone(m_frame)) m_quit = true;
 }
 
 int DesktopRunner::run() {

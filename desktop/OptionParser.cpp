@@ -192,6 +192,8 @@ scaled to fit, with bars beside it.
 
 Script commands (X Y in design units):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
+  key enter | key tab   Enter and Tab, which only the exit question of a window
+                        run answers to (headless runs keep playing at once)
   press ARROW | release ARROW   (ARROW: left, right, up, down; held like the
                                  window's arrow keys, and they take over from tilt)
   drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,

@@ -37,7 +37,10 @@ void FT_MiniGameContract::goStart() {
 }
 
 void FT_MiniGameContract::update(float) {
-    if (m_state == FT_RoundState::Playing) playFrame();
+    if (m_state == FT_RoundState::Playing) {
+        ++m_playFrames;
+        playFrame();
+    }
 }
 
 int FT_MiniGameContract::runCountDownFrame() {
@@ -76,11 +79,12 @@ void FT_MiniGameContract::ToResult() {
     const int result = getResult();
     if (rules().isNewBest(result, m_best)) {
         m_best = result;
-        FT_Progress::storeBest(m_station, m_best);
+        // Committed with the result's calories and the round's history, in one flush.
+        FT_Progress::stageBest(m_station, m_best);
     }
     cleanUpBeforeResult();
     engine::Scene* resultScene =
-        FT_Result::scene(m_station.id, rules().resultIsScore, result, m_best);
+        FT_Result::scene(m_station.id, rules().resultIsScore, result, m_best, m_playFrames / 60);
     engine::Director::getInstance()->pushScene(
         engine::TransitionMoveInB::create(rules().resultTransitionSeconds, resultScene));
 }

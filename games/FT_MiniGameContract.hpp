@@ -97,5 +97,6 @@ private:
     int m_score = 0;
     int m_best = 0;
     int m_fallFrames = 0;
+    int m_playFrames = 0;  // frames played, pauses not counted: the round's active time
     FT_CommonBgLayer* m_hud = nullptr;  // a sibling in the scene, not owned
 };

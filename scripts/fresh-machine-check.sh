@@ -6,9 +6,12 @@
 # The commit under test (HEAD of this repository) is cloned into the new system and the
 # play command (headless) and the test command run there as root with a clean environment.
 #
-# Cached between runs on one machine, because neither hides a missing install step:
+# Cached between runs on one machine, because none hides a missing install step:
 #   - the bare debootstrap system, before any of the project's scripts ran;
-#   - downloaded .deb files (apt still installs every package afresh each run).
+#   - downloaded .deb files (apt still installs every package afresh each run);
+#   - the web version's libraries (scripts/web-libs.sh), kept under a key of emscripten's
+#     and every source package's installed version and of the script itself, so they are
+#     reused only when the new system installed exactly those packages.
 # FT_FRESH_CACHE sets the cache folder; FT_FRESH_KEEP=1 keeps the new system for a look.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +29,8 @@ mirror=${mirror:-http://deb.debian.org/debian}
 cache=${FT_FRESH_CACHE:-/var/cache/fitness-trail-fresh}
 base="$cache/$suite-minbase.tar"
 debs="$cache/debs"
-$SUDO mkdir -p "$cache" "$debs/partial"
+weblibs="$cache/web-libs"
+$SUDO mkdir -p "$cache" "$debs/partial" "$weblibs"
 
 if ! command -v debootstrap >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive
@@ -97,6 +101,7 @@ bindmount /dev /dev --bind
 bindmount devpts /dev/pts -t devpts -o newinstance,ptmxmode=0666
 bindmount tmpfs /dev/shm -t tmpfs
 bindmount "$debs" /var/cache/apt/archives --bind
+bindmount "$weblibs" /root/.cache/fitness-trail/web-libs --bind
 
 # A plain clone of the commit: nothing untracked or ignored (builds, caches) comes along.
 $SUDO git clone -q --no-local "$repo" "$root/work/fitness-trail"

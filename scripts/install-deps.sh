@@ -4,7 +4,8 @@
 #   install-deps.sh play   what building and playing the game needs (scripts/play.sh)
 #   install-deps.sh        that and what the tests, benchmarks and asset generator need
 set -euo pipefail
-# The JDK is for the JNI headers the game library is compiled against.
+# The JDK is for the JNI headers the desktop library's Java side (shell/*/jni) is compiled
+# against, and for the Java host and its test; the web build needs none of it.
 pkgs=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libpng-dev nlohmann-json3-dev libpugixml-dev

@@ -11,6 +11,7 @@
 #include <new>
 #include <random>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
@@ -449,23 +450,122 @@ void KeyValueStore::setCommitListener(CommitListener listener) {
 bool KeyValueStore::flush() {
     bool committed = false;
     const bool ok = commitPending(committed);
-    if (committed) {
-        CommitListener listener = nullptr;
-        {
-            auto& s = sharedState();
-            std::lock_guard lock(s.mutex);
-            listener = s.commitListener;
-        }
-        if (listener) listener(m_file);
-    }
+    if (committed) notifyCommitted();
     return ok;
 }
 
-bool KeyValueStore::commitPending(bool& committed) {
+bool KeyValueStore::runTransaction(std::span<const StoreStatement> statements) {
+    bool committed = false;
+    const bool ok = commitPending(committed, statements);
+    if (committed) notifyCommitted();
+    return ok;
+}
+
+void KeyValueStore::notifyCommitted() {
+    CommitListener listener = nullptr;
+    {
+        auto& s = sharedState();
+        std::lock_guard lock(s.mutex);
+        listener = s.commitListener;
+    }
+    if (listener) listener(m_file);
+}
+
+void KeyValueStore::queueRow(const char* sql, std::span<const std::int64_t> params) {
     std::lock_guard lock(m_mutex);
-    if (m_pending.empty()) return true;
+    QueuedRow row{sql, {}, std::min(params.size(), kMaxRowParams)};
+    std::copy_n(params.begin(), row.count, row.params.begin());
+    m_rows.push_back(row);
+}
+
+namespace {
+
+bool bindAll(sqlite3_stmt* s, std::span<const StoreParam> params) {
+    int i = 1;
+    for (const StoreParam& p : params) {
+        const int rc = std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int64_t>) {
+                    return sqlite3_bind_int64(s, i, v);
+                } else {
+                    return sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()),
+                                             SQLITE_TRANSIENT);
+                }
+            },
+            p);
+        if (rc != SQLITE_OK) return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+void KeyValueStore::writeQueuedRows() {
+    for (const QueuedRow& row : m_rows) {
+        sqlite3_exec(m_db, "SAVEPOINT queued_row", nullptr, nullptr, nullptr);
+        Stmt s = prepare(m_db, row.sql);
+        bool ok = s != nullptr;
+        for (std::size_t i = 0; ok && i < row.count; ++i) {
+            ok = sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), row.params[i]) == SQLITE_OK;
+        }
+        if (ok) ok = sqlite3_step(s.get()) == SQLITE_DONE;
+        if (!ok) {
+            log("KeyValueStore warning: a row for %s was not written: %s", m_file.c_str(),
+                sqlite3_errmsg(m_db));
+            sqlite3_exec(m_db, "ROLLBACK TO queued_row", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(m_db, "RELEASE queued_row", nullptr, nullptr, nullptr);
+    }
+}
+
+bool KeyValueStore::query(const char* sql, std::span<const StoreParam> params,
+                          const std::function<void(std::span<const StoreCell>)>& onRow) const {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Stmt s = prepare(m_db, sql);
+    if (!s || !bindAll(s.get(), params)) {
+        log("KeyValueStore warning: cannot read from %s: %s", m_file.c_str(), sqlite3_errmsg(m_db));
+        return false;
+    }
+    std::vector<StoreCell> cells(static_cast<std::size_t>(sqlite3_column_count(s.get())));
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const int col = static_cast<int>(c);
+            switch (sqlite3_column_type(s.get(), col)) {
+                case SQLITE_NULL:
+                    cells[c] = std::monostate{};
+                    break;
+                case SQLITE_INTEGER:
+                    cells[c] = static_cast<std::int64_t>(sqlite3_column_int64(s.get(), col));
+                    break;
+                default: {
+                    auto text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+                    cells[c] =
+                        std::string(text ? text : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s.get(), col)));
+                }
+            }
+        }
+        onRow(cells);
+    }
+    if (rc != SQLITE_DONE) {
+        log("KeyValueStore warning: reading from %s failed: %s", m_file.c_str(),
+            sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::commitPending(bool& committed, std::span<const StoreStatement> statements) {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty() && m_rows.empty() && statements.empty()) return true;
     if (!m_db) {
-        log("KeyValueStore warning: %zu writes not saved: no store file", m_pending.size());
+        log("KeyValueStore warning: %zu writes not saved: no store file",
+            m_pending.size() + m_rows.size() + statements.size());
+        // Rows have no reader in memory; keeping them would only let them pile up.
+        m_rows.clear();
         return false;
     }
 
@@ -489,6 +589,15 @@ bool KeyValueStore::commitPending(bool& committed) {
     }
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
+    writeQueuedRows();
+    for (const StoreStatement& statement : statements) {
+        Stmt s = prepare(m_db, statement.sql);
+        if (!s || !bindAll(s.get(), statement.params)) return failed("prepare");
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) return failed("statement");
+    }
     const int done = sqlite3_step(m_commit);
     sqlite3_reset(m_commit);
     if (done != SQLITE_DONE) return failed("commit");
@@ -496,7 +605,14 @@ bool KeyValueStore::commitPending(bool& committed) {
         m_values.insert_or_assign(key, value);
     }
     m_pending.clear();
+    m_rows.clear();
     committed = true;
+    if (!statements.empty()) {
+        std::string why;
+        if (!loadAll(why)) {
+            log("KeyValueStore warning: cannot read %s again: %s", m_file.c_str(), why.c_str());
+        }
+    }
     return true;
 }
 

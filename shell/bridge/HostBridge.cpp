@@ -12,13 +12,8 @@
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/PoolAllocator.hpp"
-#include "shell/bridge/HostPackage.hpp"
-#include "shell/bridge/JniText.hpp"
 
 namespace {
-
-// The version the bridge asks the VM for (JNI 1.4).
-constexpr jint kJniVersion = JNI_VERSION_1_4;
 
 using MethodKey = std::pair<std::string, std::string>;
 using MethodName = std::pair<std::string_view, std::string_view>;
@@ -50,7 +45,7 @@ struct LoggedCall {
 };
 
 struct BridgeState {
-    std::atomic<JavaVM*> vm{nullptr};
+    std::atomic<HostBridge::JavaRoute> javaRoute{nullptr};
 
     std::mutex tableMutex;
     // Shared, so a call takes the handler out of the lock without copying what it holds.
@@ -63,29 +58,6 @@ struct BridgeState {
 BridgeState& state() {
     static BridgeState s;
     return s;
-}
-
-// Clears a pending exception and returns its text, or "" when none was pending.
-std::string takeException(JNIEnv* env) {
-    if (!env->ExceptionCheck()) return {};
-    jthrowable thrown = env->ExceptionOccurred();
-    env->ExceptionClear();
-    std::string text = "(unknown exception)";
-    if (jclass throwableClass = env->FindClass("java/lang/Throwable")) {
-        if (jmethodID toString =
-                env->GetMethodID(throwableClass, "toString", "()Ljava/lang/String;")) {
-            auto description = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
-            if (!env->ExceptionCheck() && description != nullptr) {
-                text = JniText::fromJavaString(env, description);
-            }
-            if (description) env->DeleteLocalRef(description);
-        }
-        env->DeleteLocalRef(throwableClass);
-    }
-    // Describing the exception may itself have thrown; nothing more can be done with it.
-    env->ExceptionClear();
-    env->DeleteLocalRef(thrown);
-    return text;
 }
 
 }  // namespace
@@ -108,66 +80,9 @@ const char* hostCallOutcomeName(HostCallOutcome outcome) {
     return "skipped";
 }
 
-void HostBridge::saveJavaVM(JavaVM* vm) { state().vm.store(vm); }
+void HostBridge::setJavaRoute(JavaRoute route) { state().javaRoute.store(route); }
 
-JavaVM* HostBridge::javaVM() { return state().vm.load(); }
-
-bool HostBridge::findHostMethod(HostMethodInfo& info, const char* name, const char* signature) {
-    info = {};
-    JavaVM* vm = javaVM();
-    if (vm == nullptr) return false;
-    JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), kJniVersion) != JNI_OK || env == nullptr) {
-        return false;
-    }
-    jclass bridge = env->FindClass(host_package::kBridgeClass);
-    if (bridge == nullptr) {
-        // A host without the bridge class is a supported setup, not an error.
-        env->ExceptionClear();
-        return false;
-    }
-    jmethodID method = env->GetStaticMethodID(bridge, name, signature);
-    if (method == nullptr) {
-        env->ExceptionClear();
-        env->DeleteLocalRef(bridge);
-        return false;
-    }
-    info.env = env;
-    info.classID = bridge;
-    info.methodID = method;
-    return true;
-}
-
-HostCallOutcome HostBridge::callJava(const char* name, const char* signature, const HostArg& arg) {
-    HostMethodInfo info;
-    if (!findHostMethod(info, name, signature)) return HostCallOutcome::Skipped;
-    JNIEnv* env = info.env;
-    if (const bool* flag = std::get_if<bool>(&arg)) {
-        env->CallStaticVoidMethod(info.classID, info.methodID,
-                                  static_cast<jboolean>(*flag ? JNI_TRUE : JNI_FALSE));
-    } else if (const std::string* text = std::get_if<std::string>(&arg)) {
-        jstring jtext = JniText::newJavaString(env, *text);
-        if (jtext == nullptr) {
-            takeException(env);
-            env->DeleteLocalRef(info.classID);
-            return HostCallOutcome::Skipped;
-        }
-        env->CallStaticVoidMethod(info.classID, info.methodID, jtext);
-        env->DeleteLocalRef(jtext);
-    } else {
-        env->CallStaticVoidMethod(info.classID, info.methodID);
-    }
-    HostCallOutcome outcome = HostCallOutcome::Delivered;
-    if (env->ExceptionCheck()) {
-        // Left pending, the exception would surface in whatever Java frame called into
-        // the game; the host's failure is its own, so it ends here.
-        const std::string text = takeException(env);
-        engine::log("host method %s%s threw %s; cleared", name, signature, text.c_str());
-        outcome = HostCallOutcome::Threw;
-    }
-    env->DeleteLocalRef(info.classID);
-    return outcome;
-}
+bool HostBridge::hasJavaRoute() { return state().javaRoute.load() != nullptr; }
 
 HostCallOutcome HostBridge::callNative(const char* name, const char* signature,
                                        const HostArg& arg) {
@@ -184,8 +99,9 @@ HostCallOutcome HostBridge::callNative(const char* name, const char* signature,
 }
 
 int HostBridge::call(const char* name, const char* signature, const HostArg& arg) {
+    const JavaRoute java = state().javaRoute.load();
     const HostCallOutcome outcome =
-        javaVM() != nullptr ? callJava(name, signature, arg) : callNative(name, signature, arg);
+        java != nullptr ? java(name, signature, arg) : callNative(name, signature, arg);
     record(name, signature, arg, outcome);
     return outcome == HostCallOutcome::Skipped ? 0 : 1;
 }
@@ -247,9 +163,4 @@ void HostBridge::clearCallLog() {
     BridgeState& s = state();
     std::lock_guard lock(s.logMutex);
     s.log.clear();
-}
-
-extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
-    HostBridge::saveJavaVM(vm);
-    return kJniVersion;
 }

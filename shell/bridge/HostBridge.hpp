@@ -1,7 +1,5 @@
 #pragma once
 
-#include <jni.h>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -32,33 +30,24 @@ struct HostCallRecord {
     HostCallOutcome outcome = HostCallOutcome::Skipped;
 };
 
-/// Outgoing calls to the host's named services. With a saved Java VM the calls go to the
-/// static methods of the host's PXJni class, looked up afresh at every call; without one
-/// (the desktop runner) the same (name, signature) pairs go to a table of native
-/// functions that the runner fills. Anything missing on the way skips the call.
-/// Calls are made on the frame-loop thread; the table and the log may be touched from
-/// any thread.
+/// Outgoing calls to the host's named services. When a Java VM loads the library, the
+/// bridge's JNI side (shell/bridge/jni) sets a Java route and the calls go to the host's
+/// PXJni class; without one (the desktop runner, the web page) the same (name, signature)
+/// pairs go to a table of native functions that the runner fills. Anything missing on the
+/// way skips the call. Calls are made on the frame-loop thread; the table and the log may
+/// be touched from any thread.
 class HostBridge {
 public:
     using NativeHostMethod = std::function<void(const HostArg&)>;
-
-    /// What one successful lookup yields. `classID` is a local reference that the caller
-    /// releases after the call.
-    struct HostMethodInfo {
-        JNIEnv* env = nullptr;
-        jclass classID = nullptr;
-        jmethodID methodID = nullptr;
-    };
+    /// Makes one call in a Java host and says how it went.
+    using JavaRoute = HostCallOutcome (*)(const char* name, const char* signature,
+                                          const HostArg& arg);
 
     HostBridge() = delete;
 
-    /// Stored by JNI_OnLoad. Null (the default) selects the native table.
-    static void saveJavaVM(JavaVM* vm);
-    [[nodiscard]] static JavaVM* javaVM();
-
-    /// Looks up the static method `name` with JNI `signature` on PXJni for the calling
-    /// thread. On false nothing is held and no Java exception is left pending.
-    static bool findHostMethod(HostMethodInfo& info, const char* name, const char* signature);
+    /// Set by JNI_OnLoad. Null (the default) selects the native table.
+    static void setJavaRoute(JavaRoute route);
+    [[nodiscard]] static bool hasJavaRoute();
 
     /// Makes one outgoing call and records it. Returns 0 when it was skipped, 1 otherwise.
     static int call(const char* name, const char* signature, const HostArg& arg = {});
@@ -77,7 +66,6 @@ public:
     static constexpr std::size_t kMaxLogEntries = 10000;
 
 private:
-    static HostCallOutcome callJava(const char* name, const char* signature, const HostArg& arg);
     static HostCallOutcome callNative(const char* name, const char* signature, const HostArg& arg);
     static void record(const char* name, const char* signature, const HostArg& arg,
                        HostCallOutcome outcome);

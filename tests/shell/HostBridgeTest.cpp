@@ -2,6 +2,7 @@
 // table by name and signature, are recorded, and are skipped when the table lacks them.
 
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <atomic>
 #include <climits>
@@ -41,7 +42,7 @@ constexpr HostMethod kHostMethods[] = {
 class HostBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(HostBridge::javaVM(), nullptr);
+        ASSERT_FALSE(HostBridge::hasJavaRoute());
         HostBridge::clearNativeHosts();
         HostBridge::clearCallLog();
         m_frame = engine::currentFrame();

@@ -1,4 +1,4 @@
-#include "shell/bridge/JniText.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 #include "engine/assets/FileUtils.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/bridge/HostPackage.hpp"
-#include "shell/bridge/JniText.hpp"
+#include "shell/bridge/jni/HostPackage.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 #include "shell/startup/GameStartup.hpp"
 
 namespace {

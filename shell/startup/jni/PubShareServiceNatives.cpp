@@ -6,8 +6,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/MainThreadQueue.hpp"
 #include "shell/bridge/GameSharedService.hpp"
-#include "shell/bridge/HostPackage.hpp"
-#include "shell/bridge/JniText.hpp"
+#include "shell/bridge/jni/HostPackage.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 #include "shell/bridge/PXSharers.hpp"
 
 extern "C" {
