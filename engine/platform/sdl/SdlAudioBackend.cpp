@@ -17,6 +17,16 @@ constexpr int kChannels = 16;
 constexpr int kMusicChannel = 0;
 constexpr int kEffectGroup = 1;
 
+// Decodes a whole file. The file is opened and closed here: SDL_mixer 2.6 left it open
+// when it failed to decode a broken MP3 it was asked to close.
+Mix_Chunk* loadChunk(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    return chunk;
+}
+
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(Device device, Music music) : m_musicMode(music) {
@@ -79,7 +89,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (!m_open || m_failed.count(path)) return nullptr;
     auto it = m_chunks.find(path);
     if (it != m_chunks.end()) return it->second.get();
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = loadChunk(path);
     if (!c) {
         reportOnce(path, "effect");
         return nullptr;
@@ -92,7 +102,7 @@ Mix_Chunk* SdlAudioBackend::decodedMusic(const std::string& path) {
     if (!m_open || m_failed.count(path)) return nullptr;
     auto it = m_decodedMusic.find(path);
     if (it != m_decodedMusic.end()) return it->second.get();
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = loadChunk(path);
     if (!c) {
         reportOnce(path, "music");
         return nullptr;
