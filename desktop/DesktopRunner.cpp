@@ -29,17 +29,29 @@
 #ifndef FT_RESOURCES_DIR
 #define FT_RESOURCES_DIR ""
 #endif
+#ifndef FT_INSTALLED_RESOURCES
+#define FT_INSTALLED_RESOURCES ""
+#endif
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// The installed pack is found from where the program is, not from the install prefix it was
+// built for: the same build then plays from a staged package tree, a prefix moved as a
+// whole, or the build tree (where that path leads nowhere and the source tree's pack is
+// used).
 std::filesystem::path defaultResources() {
     std::error_code ec;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "resources";
+        const std::filesystem::path program(base);
         SDL_free(base);
-        if (std::filesystem::is_directory(beside, ec)) return beside;
+        for (const std::filesystem::path& candidate :
+             {program / "resources", program / FT_INSTALLED_RESOURCES}) {
+            if (candidate != program && std::filesystem::is_directory(candidate, ec)) {
+                return candidate.lexically_normal();
+            }
+        }
     }
     return FT_RESOURCES_DIR;
 }

@@ -168,7 +168,8 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
                          ~/Library/Application Support/FitnessTrail on macOS
   --resources DIR        the game's pictures and sounds (a folder with its
                          manifest.txt); default: resources/ beside the program,
-                         else the source tree's
+                         else the installed pack (../share/games/fitness-trail
+                         from the program's folder), else the source tree's
   --headless             no window, as fast as possible: the game runs every frame
                          but draws only for a screenshot, and pictures are decoded
                          only when drawn

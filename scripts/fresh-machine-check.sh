@@ -11,7 +11,9 @@
 #   - downloaded .deb files (apt still installs every package afresh each run);
 #   - the web version's libraries (scripts/web-libs.sh), kept under a key of emscripten's
 #     and every source package's installed version and of the script itself, so they are
-#     reused only when the new system installed exactly those packages.
+#     reused only when the new system installed exactly those packages;
+#   - the compiler cache (ccache, which the test command installs): each compile still
+#     reads every header it includes, so a package left out fails as before.
 # FT_FRESH_CACHE sets the cache folder; FT_FRESH_KEEP=1 keeps the new system for a look.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,7 +32,8 @@ cache=${FT_FRESH_CACHE:-/var/cache/fitness-trail-fresh}
 base="$cache/$suite-minbase.tar"
 debs="$cache/debs"
 weblibs="$cache/web-libs"
-$SUDO mkdir -p "$cache" "$debs/partial" "$weblibs"
+ccache="$cache/ccache"
+$SUDO mkdir -p "$cache" "$debs/partial" "$weblibs" "$ccache"
 
 if ! command -v debootstrap >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive
@@ -102,6 +105,7 @@ bindmount devpts /dev/pts -t devpts -o newinstance,ptmxmode=0666
 bindmount tmpfs /dev/shm -t tmpfs
 bindmount "$debs" /var/cache/apt/archives --bind
 bindmount "$weblibs" /root/.cache/fitness-trail/web-libs --bind
+bindmount "$ccache" /root/.cache/ccache --bind
 
 # A plain clone of the commit: nothing untracked or ignored (builds, caches) comes along.
 $SUDO git clone -q --no-local "$repo" "$root/work/fitness-trail"
