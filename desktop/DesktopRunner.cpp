@@ -14,12 +14,14 @@
 #include "desktop/ResourceCheck.hpp"
 #include "desktop/ScriptParser.hpp"
 #include "desktop/StateDump.hpp"
+#include "desktop/TextWrap.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/core/PortraitFrame.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/platform/sdl/StopSignals.hpp"
@@ -108,11 +110,13 @@ DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> s
 
 DesktopRunner::~DesktopRunner() { tearDown(); }
 
-void DesktopRunner::tellInWindow(const std::string& message, bool error) {
-    if (m_options.headless) return;
+bool DesktopRunner::tellInWindow(const std::string& message, bool error) {
+    if (m_options.headless) return false;
     // Works before and after the video subsystem starts; without a display it just fails.
-    engine::StopSignals::showSimpleMessageBox(
-        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", message.c_str(),
+    // X11's box does not wrap: one long line would run off the screen.
+    const std::string text = wrapped(message, kMessageBoxColumns);
+    return engine::StopSignals::showSimpleMessageBox(
+        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", text.c_str(),
         m_platform && m_platform->window() ? m_platform->window()->sdlWindow() : nullptr);
 }
 
@@ -145,6 +149,7 @@ bool DesktopRunner::setUp() {
     }
     std::filesystem::create_directories(dataDir, ec);
     engine::KeyValueStore::setSharedDirectory(dataDir);
+    engine::KeyValueStore::setLogsMemoryOnly(false);
     engine::setTargetPlatform(platformCode(m_options.device));
     if (m_options.seed && m_hooks.seed) m_hooks.seed(*m_options.seed);
 
@@ -182,7 +187,7 @@ bool DesktopRunner::setUp() {
             m_options.headless, [this] { m_quit = true; },
             [this](std::unique_ptr<ModalDialog> dialog) { openDialog(std::move(dialog)); });
     }
-    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    startGame();
     return true;
 }
 
@@ -215,7 +220,14 @@ void DesktopRunner::enteringForeground() {
 
 void DesktopRunner::surfaceRecreated() {
     // The start-up entry sees the view already attached and only reloads graphics state.
-    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    startGame();
+}
+
+void DesktopRunner::startGame() {
+    // A landscape window shows the upright game with bars beside it, as full screen does.
+    const engine::Size frame = engine::portraitFrameFor(
+        {static_cast<float>(m_options.widthPx), static_cast<float>(m_options.heightPx)});
+    if (m_hooks.start) m_hooks.start(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
 bool DesktopRunner::fail(const ScriptCommand& c, const std::string& why) {
@@ -421,10 +433,14 @@ bool DesktopRunner::runFrame(bool draw) {
         // After the first frame is shown.
         m_platform->startGameControllers();
         if (!engine::KeyValueStore::shared().isPersistent()) {
+            // The store leaves telling it to us: one message in the terminal, the same in a
+            // box over the window.
+            const engine::KeyValueStore& store = engine::KeyValueStore::shared();
             const std::string message =
                 "Progress cannot be saved in " + engine::KeyValueStore::sharedDirectory().string() +
-                ", so it will not be kept after the game closes. (--data-dir DIR picks "
-                "another folder.)";
+                " (" + store.memoryOnlyReason() +
+                "), so it will not be kept after the game closes. --data-dir DIR picks another "
+                "folder.";
             engine::log("%s", message.c_str());
             tellInWindow(message, false);
         }

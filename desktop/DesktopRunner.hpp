@@ -55,12 +55,13 @@ private:
     void holdFrame();
     bool execute(const ScriptCommand& c);
     bool fail(const ScriptCommand& c, const std::string& why);
-    /// A message box over the window (none when headless).
-    void tellInWindow(const std::string& message, bool error);
+    /// A message box over the window (none when headless); false when none was shown.
+    bool tellInWindow(const std::string& message, bool error);
     void tapAt(engine::Vec2 p);
     void enteredBackground();
     void enteringForeground();
     void surfaceRecreated();
+    void startGame();
     [[nodiscard]] bool headlessScriptDone() const;
     /// With the script on standard input: once the known commands are used up, reads
     /// lines until one is for a later frame, running those for this frame as they come.

@@ -1,5 +1,7 @@
 #include "games/FT_MiniGameContract.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Director.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
@@ -64,12 +66,26 @@ void FT_MiniGameContract::runCountUpFrame(int second) {
     if (m_hud) m_hud->getScoreAndTimer(m_roundTimer, second);
 }
 
+void FT_MiniGameContract::addScore(int points) {
+    m_score += points;
+    // A jump landing under the game-over panel still scores.
+    if (m_state == FT_RoundState::Ended) handFinalScore();
+}
+
+void FT_MiniGameContract::handFinalScore() {
+    if (!m_hud || rules().clock != FT_RoundClock::CountDown) return;
+    m_hud->getScoreAndTimer(std::max(m_roundTimer, 1), m_score);
+}
+
 bool FT_MiniGameContract::runFallFrame() { return ++m_fallFrames == kFallFrames; }
 
 void FT_MiniGameContract::endRound() {
     if (m_state == FT_RoundState::Ended) return;
     m_state = FT_RoundState::Ended;
     stopPlay();
+    // A point made on the frame the clock ran out (a stroke or punch arrives before the
+    // frame's update) was counted after the clock's last hand-over.
+    handFinalScore();
     if (engine::Node* scene = getParent()) {
         scene->addChild(FT_GameOver::scene(this), kOverlayZOrder);
     }

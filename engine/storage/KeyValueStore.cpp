@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -148,6 +151,8 @@ struct SharedState {
     KeyValueStore::CommitListener commitListener = nullptr;
 };
 
+std::atomic<bool> g_logsMemoryOnly{true};
+
 SharedState& sharedState() {
     static SharedState s;
     return s;
@@ -188,6 +193,23 @@ void KeyValueStore::close() {
     m_db = nullptr;
 }
 
+void KeyValueStore::setLogsMemoryOnly(bool on) { g_logsMemoryOnly.store(on); }
+
+void KeyValueStore::memoryOnly(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string reason = text;
+    constexpr std::string_view prefix = "KeyValueStore warning: ";
+    constexpr std::string_view suffix = "; values are kept in memory only";
+    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+    if (reason.ends_with(suffix)) reason.erase(reason.size() - suffix.size());
+    m_memoryOnlyReason = std::move(reason);
+    if (g_logsMemoryOnly.load()) log("%s", text);
+}
+
 void KeyValueStore::open() {
     useBlockAllocatorForSqlite();
     if (m_file.has_parent_path()) {
@@ -195,7 +217,8 @@ void KeyValueStore::open() {
         std::filesystem::create_directories(m_file.parent_path(), ec);
     }
     if (!setAsideForeignJournal()) {
-        log("KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
+        memoryOnly(
+            "KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
             "values are kept in memory only",
             m_file.c_str(), kJournal, m_file.c_str());
         return;
@@ -208,17 +231,18 @@ void KeyValueStore::open() {
     if (result == OpenResult::Busy) {
         // Possibly another running copy of the game, or a passing I/O fault: the file may
         // be fine, so leave it where it is.
-        log("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
-            m_file.c_str(), why.c_str());
+        memoryOnly("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
+                   m_file.c_str(), why.c_str());
         return;
     }
     if (!pathExists(m_file)) {
-        log("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
-            m_file.c_str(), why.c_str());
+        memoryOnly("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
+                   m_file.c_str(), why.c_str());
         return;
     }
     if (!moveAside()) {
-        log("KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
+        memoryOnly(
+            "KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
             "kept in memory only",
             m_file.c_str(), why.c_str());
         return;
@@ -229,7 +253,8 @@ void KeyValueStore::open() {
     if (tryOpen(again) != OpenResult::Ok) {
         close();
         m_values.clear();
-        log("KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
+        memoryOnly(
+            "KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
             "memory only",
             m_file.c_str(), again.c_str());
     }

@@ -96,11 +96,20 @@ public:
     [[nodiscard]] const std::filesystem::path& quarantinedFile() const { return m_quarantined; }
     /// False when the store could not get a file and keeps its values in memory only.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
+    /// Why the store keeps its values in memory only ("cannot create FILE (why)"); empty
+    /// while it has a file.
+    [[nodiscard]] const std::string& memoryOnlyReason() const { return m_memoryOnlyReason; }
+    /// Whether a store that falls back to memory at open logs why (the default). A host that
+    /// tells the player itself turns it off and says memoryOnlyReason() in its own words,
+    /// so the terminal gets one message. Takes effect for stores opened after the call.
+    static void setLogsMemoryOnly(bool on);
 
 private:
     enum class OpenResult { Ok, Damaged, Busy };
 
     void open();
+    /// Logs (unless turned off) and keeps why the store runs in memory only.
+    void memoryOnly(const char* format, ...) __attribute__((format(printf, 2, 3)));
     OpenResult tryOpen(std::string& why);
     bool loadAll(std::string& why);
     /// Gives a store without an identity one, so that journals of other stores can be told
@@ -121,6 +130,7 @@ private:
 
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
+    std::string m_memoryOnlyReason;
     sqlite3* m_db = nullptr;
     // Prepared once and reused by every flush, so a flush parses no SQL.
     sqlite3_stmt* m_upsert = nullptr;

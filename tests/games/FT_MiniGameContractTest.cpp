@@ -156,7 +156,8 @@ TEST_F(RopeRoundContract, TheFirstFrameOfPlayHands1799ToTheHudAndTheLastHands1) 
     EXPECT_EQ(game->getRoundTimer(), 0);
     EXPECT_EQ(gameOverOverlays(h), 1) << "added on the frame the timer reaches 0";
     clock.runTo(1850);
-    EXPECT_EQ(shownScore(), "1") << "nothing is handed over after the end";
+    EXPECT_EQ(shownScore(), "2") << "the point of the last frame is shown, as the result counts it";
+    EXPECT_EQ(shownTime(), "00.0s") << "the clock's last value stays";
     EXPECT_EQ(gameOverOverlays(h), 1);
 }
 

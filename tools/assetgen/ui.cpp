@@ -576,8 +576,8 @@ static void registerUiCommon() {
     });
     add(U, "reminder5.png", 300, 360, [mini](cairo_t* cr, double w, double h) {
         reminderCard(cr, w, h, 5,
-                     {"Tap LEFT and RIGHT in turn.", "Lift exactly 43 times,", "then tap DONE.",
-                      "Fastest time wins!"},
+                     {"Tap LEFT and RIGHT in turn;", "lift exactly 43 times, then DONE.",
+                      "Count along: the counter", "stops at 9. Fastest time wins!"},
                      [mini](cairo_t* cr) {
                          mini(cr, "Dumbbell", "dongzuo2.png", 134, 78, 0.55);
                          mini(cr, "Dumbbell", "anniul1.png", 48, 150, 0.5);
