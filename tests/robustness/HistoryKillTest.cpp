@@ -1,9 +1,10 @@
 // Kills at a round's end: the game plays rounds (a monkey heading for the open stations),
 // and as soon as a round's game-over overlay is up, the next store writes (the round's end:
 // its best, calories and history row) kill it by SIGKILL at a random write. After every
-// kill the history and the progress must agree: the calories the rounds earned are exactly
-// what the total gained, every best is the best of its rounds, and the other child's parked
-// progress is untouched. For a longer run: FT_HISTORY_KILLS=200 robustness_tests
+// kill the history and the progress must agree, for each of the two children (the title
+// asks who plays, and the monkey picks either): the calories a child's rounds earned are
+// exactly what their total gained, and every best is the best of their rounds. For a longer run:
+// FT_HISTORY_KILLS=200 robustness_tests
 // --gtest_filter=HistoryKill*
 
 #include <gtest/gtest.h>
@@ -31,27 +32,35 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint64_t kDefaultKills = 12;
-constexpr int kFramesPerRun = 12000;
+constexpr int kFramesPerRun = 24000;
 constexpr int kMaxWriteToKill = 12;  // a round's end commit writes the files some ten times
 
 struct Round {
     int station, result, calories;
 };
 
+/// Each child's progress (the key-value table's for the one playing, the parked table's for
+/// the other) and rounds.
 struct Seen {
-    std::map<std::string, int> kv;
-    std::map<std::string, int> parked;  // the first child's, while the second plays
-    std::vector<Round> rounds;          // the second child's
+    std::map<int, std::map<std::string, int>> progress;
+    std::map<int, std::vector<Round>> rounds;
 };
 
 Seen read(const fs::path& file) {
     Seen seen;
     engine::KeyValueStore store(file);
-    seen.kv = store.snapshot();
-    store.query("SELECT key, value FROM child_kv WHERE child = 1", {},
+    int active = 1;
+    store.query("SELECT active FROM family_state", {}, [&](std::span<const engine::StoreCell> r) {
+        active = static_cast<int>(std::get<std::int64_t>(r[0]));
+    });
+    for (const auto& [key, value] : store.snapshot()) {
+        if (key != "FITNESS_GAME_LOAD_AD_TIMES") seen.progress[active][key] = value;
+    }
+    store.query("SELECT child, key, value FROM child_kv", {},
                 [&](std::span<const engine::StoreCell> r) {
-                    seen.parked[std::get<std::string>(r[0])] =
-                        static_cast<int>(std::get<std::int64_t>(r[1]));
+                    seen.progress[static_cast<int>(std::get<std::int64_t>(r[0]))]
+                                 [std::get<std::string>(r[1])] =
+                        static_cast<int>(std::get<std::int64_t>(r[2]));
                 });
     const bool any = [&] {
         bool found = false;
@@ -59,15 +68,22 @@ Seen read(const fs::path& file) {
                     [&](std::span<const engine::StoreCell>) { found = true; });
         return found;
     }();
-    if (any)
-        store.query("SELECT station, result, calories FROM rounds WHERE child = 2 ORDER BY id", {},
+    if (any) {
+        store.query("SELECT child, station, result, calories FROM rounds ORDER BY id", {},
                     [&](std::span<const engine::StoreCell> r) {
                         auto i = [&](int c) {
                             return static_cast<int>(std::get<std::int64_t>(r[c]));
                         };
-                        seen.rounds.push_back({i(0), i(1), i(2)});
+                        seen.rounds[i(0)].push_back({i(1), i(2), i(3)});
                     });
+    }
     return seen;
+}
+
+std::size_t roundCount(const Seen& seen) {
+    std::size_t n = 0;
+    for (const auto& [child, rounds] : seen.rounds) n += rounds.size();
+    return n;
 }
 
 bool gameOverShown() {
@@ -95,34 +111,41 @@ int play(std::uint64_t seed, const fs::path& dir, int killAtWrite, int killAtRou
     return 0;
 }
 
-/// What the rounds say the progress must be, from where it started.
+/// What the rounds say each child's progress must be, from where it started.
 std::string disagreement(const Seen& start, const Seen& now) {
     auto value = [](const std::map<std::string, int>& kv, const std::string& key) {
         auto it = kv.find(key);
         return it == kv.end() ? 0 : it->second;
     };
     std::string out;
-    int earned = 0;
-    for (const Round& r : now.rounds) earned += r.calories;
-    const int gained = value(now.kv, "GAME_CALORIE") - value(start.kv, "GAME_CALORIE");
-    if (gained != earned) {
-        out += "calories gained " + std::to_string(gained) + ", rounds earned " +
-               std::to_string(earned) + "; ";
-    }
-    for (const FT_StationDef* row : FT_StationRegistry::all()) {
-        const int station = row->id.index();
-        if (row->rules.bestRule != FT_BestRule::HigherOrEqual) continue;
-        int best = value(start.kv, row->bestKey());
-        for (const Round& r : now.rounds) {
-            if (r.station == station) best = std::max(best, r.result);
+    for (int child : {1, 2}) {
+        const std::string who = "child " + std::to_string(child) + ": ";
+        const auto& was =
+            start.progress.count(child) ? start.progress.at(child) : std::map<std::string, int>{};
+        const auto& is =
+            now.progress.count(child) ? now.progress.at(child) : std::map<std::string, int>{};
+        const std::vector<Round> rounds =
+            now.rounds.count(child) ? now.rounds.at(child) : std::vector<Round>{};
+        int earned = 0;
+        for (const Round& r : rounds) earned += r.calories;
+        const int gained = value(is, "GAME_CALORIE") - value(was, "GAME_CALORIE");
+        if (gained != earned) {
+            out += who + "calories gained " + std::to_string(gained) + ", rounds earned " +
+                   std::to_string(earned) + "; ";
         }
-        if (value(now.kv, row->bestKey()) != best) {
-            out += std::string(row->bestKey()) + " " +
-                   std::to_string(value(now.kv, row->bestKey())) + ", its rounds' best " +
-                   std::to_string(best) + "; ";
+        for (const FT_StationDef* row : FT_StationRegistry::all()) {
+            if (row->rules.bestRule != FT_BestRule::HigherOrEqual) continue;
+            int best = value(was, row->bestKey());
+            for (const Round& r : rounds) {
+                if (r.station == row->id.index()) best = std::max(best, r.result);
+            }
+            if (value(is, row->bestKey()) != best) {
+                out += who + row->bestKey() + " " + std::to_string(value(is, row->bestKey())) +
+                       ", its rounds' best " + std::to_string(best) + "; ";
+            }
         }
+        if (value(is, "BLINKID") < value(was, "BLINKID")) out += who + "the level went down; ";
     }
-    if (now.parked != start.parked) out += "the first child's progress changed; ";
     return out;
 }
 
@@ -165,7 +188,7 @@ TEST(HistoryKill, KillsAtARoundsEndNeverLeaveHistoryAndProgressApart) {
     for (std::uint64_t run = 0; run < kills; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         const int nth = 1 + static_cast<int>(random() % kMaxWriteToKill);
-        const int round = 1 + static_cast<int>(random() % 3);
+        const int round = 1 + static_cast<int>(random() % 2);
         test::GameChild child;
         ASSERT_TRUE(child.start([&] { return play(run + 1, dir, nth, round); }));
         const std::string ended = child.wait();
@@ -176,8 +199,8 @@ TEST(HistoryKill, KillsAtARoundsEndNeverLeaveHistoryAndProgressApart) {
         }
         const Seen now = read(file);
         EXPECT_EQ(disagreement(start, now), "");
-        EXPECT_GE(now.rounds.size(), rounds) << "a round was lost";
-        rounds = now.rounds.size();
+        EXPECT_GE(roundCount(now), rounds) << "a round was lost";
+        rounds = roundCount(now);
     }
     std::printf("history kills: %llu runs, %llu killed at a round's end, %zu rounds kept\n",
                 static_cast<unsigned long long>(kills), static_cast<unsigned long long>(killed),
