@@ -4,7 +4,9 @@
 # here instead of on a new machine.
 #
 # The commit under test (HEAD of this repository) is cloned into the new system and the
-# play command (headless) and the test command run there as root with a clean environment.
+# play command (headless), the package check (scripts/package-check.sh: the Debian package
+# built, installed, played and removed) and the test command run there as root with a
+# clean environment.
 #
 # Cached between runs on one machine, because none hides a missing install step:
 #   - the bare debootstrap system, before any of the project's scripts ran;
@@ -129,7 +131,9 @@ run() {
 }
 t0=$(date +%s)
 run "scripts/play.sh --headless --frames 120 --mute"
+# The Debian package from that build: lintian, installed, played from its menu entry, removed.
+run "scripts/package-check.sh"
 t1=$(date +%s)
 run "scripts/test.sh"
 t2=$(date +%s)
-echo "fresh-machine: passed (play $((t1 - t0)) s, test $((t2 - t1)) s, total $((t2 - start)) s)"
+echo "fresh-machine: passed (play and package $((t1 - t0)) s, test $((t2 - t1)) s, total $((t2 - start)) s)"

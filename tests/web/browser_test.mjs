@@ -158,6 +158,13 @@ try {
   await page.tap(keep.x, keep.y);
   await page.waitFor("document.getElementById('exit-dialog').hidden", "the dialog to close");
   check(await page.eval("ftPage.state") === "running", "keep playing leaves the game running");
+  // Enter takes the answer in focus, which is keep playing: a child looking for pause who
+  // presses it stays in the game.
+  await page.key("Escape", "Escape", 27);
+  await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog again");
+  await page.typeKey("Enter", "Enter", 13, "\r");
+  await page.waitFor("document.getElementById('exit-dialog').hidden", "Enter to close the dialog");
+  check(await page.eval("ftPage.state") === "running", "Enter keeps playing");
 
   // --- the "more games" button opens the configured portal in a new tab, and only an
   // http(s) address
