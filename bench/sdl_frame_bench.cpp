@@ -356,7 +356,12 @@ void RotatedEngineOverBareCompositor(benchmark::State& state) {
     interleaved(
         state, [&] { b.engineFrame(); }, [&] { b.bareTurnedFrame(); });
 }
-BENCHMARK(RotatedEngineOverBareCompositor)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RotatedEngineOverBareCompositor)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 void UnrotatedEngineOverBareCompositor(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)), false);
@@ -367,6 +372,8 @@ BENCHMARK(UnrotatedEngineOverBareCompositor)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 /// A digit label: one sprite per digit over a strip of ten glyphs, re-pointed at the

@@ -745,6 +745,13 @@ TEST(SdlRendererWindow, ACopyMadeAgainMidFrameLeavesTheFramesEarlierBlitsAsTheyW
             }
         }
         EXPECT_EQ(differing, 0) << "the partly shown picture in the frame its copy was made again";
+        // Shown in the window, one texture upload a frame: steady frames allocate nothing.
+        if (HeapCount::available()) {
+            for (int i = 0; i < 3; ++i) frame(true);
+            HeapCount count;
+            for (int i = 0; i < 20; ++i) frame(true);
+            EXPECT_EQ(count.allocations(), 0) << "frames shown in the window";
+        }
         t->release();
     }
     SDL_DestroyWindow(window);

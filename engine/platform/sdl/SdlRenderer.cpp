@@ -72,9 +72,32 @@ constexpr std::size_t kMaxCopies = 1024;
 constexpr std::size_t kPooledUploads = 1024;
 constexpr std::size_t kTableCells = 4096;  // a power of two, four times the copies
 
-/// A copy of a picture larger than this many outputs is not kept: a picture zoomed far in
-/// is stretched, only where it shows, each time.
-constexpr std::size_t kMaxCopyOutputs = 2;
+/// The copies' pages: sixteen outputs' pixels (a scene's layers of full-screen art, a
+/// transition's two scenes, a full-screen flip-book), 16 to 192 MB, up to 32 pages, each a
+/// quarter bigger each way than the output, room for a full-screen picture and then some.
+struct PageShape {
+    int w, h, count;
+};
+std::size_t copyBudget(int outW, int outH) {
+    const std::size_t output = static_cast<std::size_t>(std::max(outW, 1)) *
+                               static_cast<std::size_t>(std::max(outH, 1)) * 4;
+    return std::clamp<std::size_t>(output * 16, 16u << 20, 192u << 20);
+}
+PageShape pagesFor(int outW, int outH) {
+    int w = (std::max(outW, 16) * 5 / 4 + 63) / 64 * 64;
+    int h = (std::max(outH, 16) * 5 / 4 + 63) / 64 * 64;
+    const std::size_t budget = copyBudget(outW, outH);
+    auto bytes = [&] { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; };
+    if (bytes() > budget) {
+        // An 8K output: one page of the budget, still holding a full-screen picture.
+        const double shrink = std::sqrt(static_cast<double>(budget) / static_cast<double>(bytes()));
+        w = std::max(outW, static_cast<int>(w * shrink));
+        h = std::max(outH, static_cast<int>(h * shrink));
+    }
+    return {w, h, static_cast<int>(std::clamp<std::size_t>(budget / bytes(), 1, 32))};
+}
+/// Turned pictures' copies, each its own image, hold at most a quarter as much again.
+std::size_t turnedBudget(int outW, int outH) { return copyBudget(outW, outH) / 4; }
 
 pixman_fixed_t fixed(double v) { return pixman_double_to_fixed(v); }
 
@@ -178,6 +201,8 @@ void SdlRenderer::makePools() {
     m_copies.resize(kMaxCopies);
     m_table.assign(kTableCells, -1);
     m_seen.resize(kTableCells);
+    const PageShape shape = pagesFor(outputWidth(), outputHeight());
+    m_shelves.make(shape.w, shape.h, shape.count);
     // Room for the widest stretch a frame has (a copy may be wider than the output).
     const auto most = static_cast<std::size_t>(2 * std::max(outputWidth(), outputHeight()));
     for (StretchAxis* axis : {&m_columns, &m_rows}) {
@@ -258,10 +283,10 @@ std::size_t SdlRenderer::scaledCopies() const {
 }
 
 std::size_t SdlRenderer::scaledCopyBudget() const {
-    const std::size_t output = static_cast<std::size_t>(std::max(outputWidth(), 1)) *
-                               static_cast<std::size_t>(std::max(outputHeight(), 1)) * 4;
-    return std::clamp<std::size_t>(output * 16, 16u << 20, 192u << 20);
+    return m_shelves.bytes() + turnedBudget(outputWidth(), outputHeight());
 }
+
+std::size_t SdlRenderer::scaledCopyBytes() const { return m_shelves.usedBytes() + m_copyBytes; }
 
 std::size_t SdlRenderer::cellOf(const Upload* up, const CopyKey& k) const {
     std::size_t h = std::hash<const void*>()(up);
@@ -349,12 +374,14 @@ int SdlRenderer::slotFor(int w, int h, bool turned) {
     if (slot < 0) return -1;
     dropCopy(slot, false);
     Copy& c = m_copies[static_cast<std::size_t>(slot)];
-    if (c.capW < w || c.capH < h || c.turnedImage != turned || !c.image.image) {
+    if (!turned) return slot;  // its pixels go on the shelves
+    if (c.capW < w || c.capH < h || !c.turnedImage || !c.image.image) {
         const int capW = std::max(c.capW, w);
         const int capH = std::max(c.capH, h);
         const std::size_t had = c.pixels.capacity() * sizeof(std::uint32_t);
         const std::size_t words = static_cast<std::size_t>(capW) * static_cast<std::size_t>(capH);
-        while (m_copyBytes - had + words * sizeof(std::uint32_t) > scaledCopyBudget()) {
+        while (m_copyBytes - had + words * sizeof(std::uint32_t) >
+               turnedBudget(outputWidth(), outputHeight())) {
             // Room is made from the slots drawn longest ago: free ones first.
             int victim = -1;
             for (std::size_t i = 0; i < m_copies.size(); ++i) {
@@ -383,15 +410,22 @@ int SdlRenderer::slotFor(int w, int h, bool turned) {
         c.image.reset(
             pixman_image_create_bits(PIXMAN_a8r8g8b8, capW, capH, c.pixels.data(), capW * 4));
         if (!c.image.image) return -1;
+        // pixman allocates a transform the first time one is set: with the image, not later.
+        pixman_transform_t moved;
+        pixman_transform_init_translate(&moved, pixman_fixed_1, 0);
+        pixman_image_set_transform(c.image.image, &moved);
     }
     return slot;
 }
 
-const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bool keepNew) {
+const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bool keepNew,
+                                              int margin) {
     if (const int found = findCopy(&up, key); found >= 0) {
         Copy& c = m_copies[static_cast<std::size_t>(found)];
         c.lastFrame = m_frameNumber;
-        return &c;
+        // A turned copy on a page needs transparency as far as the draw reads round it.
+        if (!key.turned || c.place.page < 0 || c.margin >= margin) return &c;
+        dropCopy(found, false);
     }
     if (!keepNew) {
         // Drawn the first time: stretched, and remembered; drawn so again, it gets a copy.
@@ -402,11 +436,31 @@ const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bo
         if (!again) return nullptr;
         seen.upload = nullptr;
     }
-    const int w = key.turned ? key.sw + 2 : key.dw;
-    const int h = key.turned ? key.sh + 2 : key.dh;
-    const int slot = slotFor(w, h, key.turned);
+    // A turned copy's margin covers what this draw reads round the texels, and some more, so
+    // that turning further seldom needs a new copy.
+    const int m = key.turned ? margin + std::max(key.sw, key.sh) / 8 + 2 : 0;
+    int w = key.turned ? key.sw + 2 * m : key.dw;
+    int h = key.turned ? key.sh + 2 * m : key.dh;
+    int emptied = -1;
+    const CopyShelves::Place place = m_shelves.place(w, h, key.turned, m_frameNumber, emptied);
+    if (emptied >= 0) {
+        for (std::size_t i = 0; i < m_copies.size(); ++i) {
+            if (m_copies[i].owner && m_copies[i].place.page == emptied) {
+                dropCopy(static_cast<int>(i), false);
+            }
+        }
+    }
+    if (place.page < 0) {
+        if (!key.turned) return nullptr;
+        // Too big for a page: its own image, a border of one transparent texel.
+        w = key.sw + 2;
+        h = key.sh + 2;
+    }
+    const int slot = slotFor(w, h, key.turned && place.page < 0);
     if (slot < 0) return nullptr;
     Copy& c = m_copies[static_cast<std::size_t>(slot)];
+    c.place = place;
+    c.margin = place.page < 0 ? 1 : m;
     c.key = key;
     c.owner = &up;
     c.lastFrame = m_frameNumber;
@@ -416,17 +470,26 @@ const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bo
     m_table[cell] = slot;
     ++m_stats.copiesMade;
     if (key.turned) {
-        // The texels with a transparent border, and nothing but transparency around them,
-        // so turned edges fade out as the texels do.
-        std::fill(c.pixels.begin(), c.pixels.end(), 0u);
+        // The texels with a transparent margin, and nothing but transparency around them,
+        // so turned edges fade out as the texels do and no neighbour on the page shows.
+        std::uint32_t* at = c.place.page >= 0 ? m_shelves.pixels(c.place) : c.pixels.data();
+        const int stride = c.place.page >= 0 ? m_shelves.stride() : c.capW;
+        if (c.place.page >= 0) {
+            for (int y = 0; y < h; ++y)
+                std::fill_n(at + static_cast<std::ptrdiff_t>(y) * stride, w, 0u);
+        } else {
+            std::fill(c.pixels.begin(), c.pixels.end(), 0u);
+        }
         c.opaque = false;
         Compositor::stretch(up.rgba, up.width * 4, {key.sx, key.sy, key.sw, key.sh}, key.sw, key.sh,
                             {0, 0, key.sw, key.sh}, false, false, key.tint,
-                            c.pixels.data() + c.capW + 1, c.capW, m_columns, m_rows);
+                            at + static_cast<std::ptrdiff_t>(c.margin) * stride + c.margin, stride,
+                            m_columns, m_rows);
     } else {
-        c.opaque = Compositor::stretch(up.rgba, up.width * 4, {key.sx, key.sy, key.sw, key.sh},
-                                       key.dw, key.dh, {0, 0, key.dw, key.dh}, key.flipX, key.flipY,
-                                       key.tint, c.pixels.data(), c.capW, m_columns, m_rows);
+        c.opaque =
+            Compositor::stretch(up.rgba, up.width * 4, {key.sx, key.sy, key.sw, key.sh}, key.dw,
+                                key.dh, {0, 0, key.dw, key.dh}, key.flipX, key.flipY, key.tint,
+                                m_shelves.pixels(place), m_shelves.stride(), m_columns, m_rows);
     }
     return &c;
 }
@@ -474,15 +537,13 @@ void SdlRenderer::drawUpright(Upload* up, const Quad& q, BlendMode blend) {
     if (shown.empty()) return;
     ++m_stats.blits;
     CopyKey key{src.x, src.y, src.w, src.h, dst.w, dst.h, flipX, flipY, false, {bl.r, bl.g, bl.b}};
-    const std::size_t area = static_cast<std::size_t>(dst.w) * static_cast<std::size_t>(dst.h);
-    const std::size_t output =
-        static_cast<std::size_t>(outputWidth()) * static_cast<std::size_t>(outputHeight());
-    if (area <= output * kMaxCopyOutputs) {
-        if (const Copy* c = copyFor(*up, key, false)) {
-            ++m_stats.scaledCopies;
-            m_compositor.blit(c->image.image, 0, 0, dst, bl.a, blend, c->opaque);
-            return;
-        }
+    // A picture bigger than a page (zoomed far in) is stretched, only where it shows, each time.
+    if (const Copy* c = copyFor(*up, key, false)) {
+        ++m_stats.scaledCopies;
+        m_shelves.touch(c->place.page, m_frameNumber);
+        m_compositor.blit(m_shelves.image(c->place.page), c->place.x, c->place.y, dst, bl.a, blend,
+                          c->opaque);
+        return;
     }
     // Stretched for this draw alone, only where it shows.
     pixman_image_t* scratch = m_compositor.scratch();
@@ -514,9 +575,6 @@ void SdlRenderer::drawTransformed(Upload& up, const Quad& q, BlendMode blend) {
     src = meet(src, {0, 0, up.width, up.height});
     if (src.empty()) return;
     const Vertex& c = q[0];
-    const CopyKey key{src.x, src.y, src.w, src.h, 0, 0, false, false, true, {c.r, c.g, c.b}};
-    const Copy* copy = copyFor(up, key, true);
-    if (!copy) return;  // no room for its texels: the picture cannot show
     // Output pixel -> copy texel, from three corners, mapped as pictures turned have always
     // been drawn: each corner on the whole pixel it falls in and on the centre of the texel
     // its coordinates fall in (the last row and column pulled in by one), and each pixel
@@ -545,22 +603,39 @@ void SdlRenderer::drawTransformed(Upload& up, const Quad& q, BlendMode blend) {
     const double fx2 = tx[2] - tx[0], fy2 = ty[2] - ty[0];
     const double m00 = fx1 * sx + fx2 * tx2, m01 = fx1 * sy + fx2 * ty2;
     const double m10 = fy1 * sx + fy2 * tx2, m11 = fy1 * sy + fy2 * ty2;
-    // Onto the copy (its border is texel -1), a hair past the texel edge so pixman's nearest
-    // texel is the one the centre lands in.
+    // Onto the texels (a hair past the texel edge, so that pixman's nearest texel is the
+    // one the centre lands in).
     const double e = 2.0 / 65536.0;
-    const double c0 = tx[0] - src.x + 1 + e - m00 * whole(p0.x) - m01 * whole(p0.y);
-    const double c1 = ty[0] - src.y + 1 + e - m10 * whole(p0.x) - m11 * whole(p0.y);
-    pixman_transform_t toCopy{{{fixed(m00), fixed(m01), fixed(c0)},
-                               {fixed(m10), fixed(m11), fixed(c1)},
-                               {0, 0, pixman_fixed_1}}};
+    const double c0 = tx[0] - src.x + e - m00 * whole(p0.x) - m01 * whole(p0.y);
+    const double c1 = ty[0] - src.y + e - m10 * whole(p0.x) - m11 * whole(p0.y);
     const float xs[4] = {p0.x, p1.x, p2.x, p3.x};
     const float ys[4] = {p0.y, p1.y, p2.y, p3.y};
     const int bx0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
     const int by0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
     const int bx1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
     const int by1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+    // How far round the texels the box's pixels read.
+    double reach = 0;
+    for (const double px : {double(bx0), double(bx1)}) {
+        for (const double py : {double(by0), double(by1)}) {
+            const double s = m00 * px + m01 * py + c0;
+            const double t = m10 * px + m11 * py + c1;
+            reach = std::max({reach, -s, s - src.w, -t, t - src.h});
+        }
+    }
+    const CopyKey key{src.x, src.y, src.w, src.h, 0, 0, false, false, true, {c.r, c.g, c.b}};
+    const Copy* copy = copyFor(up, key, true, static_cast<int>(std::ceil(reach)) + 2);
+    if (!copy) return;  // no room for its texels: the picture cannot show
+    const double ox = copy->place.page >= 0 ? copy->place.x + copy->margin : 1;
+    const double oy = copy->place.page >= 0 ? copy->place.y + copy->margin : 1;
+    pixman_transform_t toCopy{{{fixed(m00), fixed(m01), fixed(c0 + ox)},
+                               {fixed(m10), fixed(m11), fixed(c1 + oy)},
+                               {0, 0, pixman_fixed_1}}};
+    pixman_image_t* image =
+        copy->place.page >= 0 ? m_shelves.image(copy->place.page) : copy->image.image;
+    if (copy->place.page >= 0) m_shelves.touch(copy->place.page, m_frameNumber);
     ++m_stats.transformed;
-    m_compositor.blitAffine(copy->image.image, toCopy, {bx0, by0, bx1 - bx0, by1 - by0}, c.a, blend,
+    m_compositor.blitAffine(image, toCopy, {bx0, by0, bx1 - bx0, by1 - by0}, c.a, blend,
                             PIXMAN_FILTER_NEAREST);
 }
 

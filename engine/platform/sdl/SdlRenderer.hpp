@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/Compositor.hpp"
+#include "engine/platform/sdl/CopyShelves.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -43,9 +44,10 @@ using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlSurfaceDeleter>;
 /// texels it shows, never any outside the texture); one a picture keeps at a size for two
 /// draws running gets a copy at that size, drawn 1:1 from then on. Any other quad (turned,
 /// sheared) is drawn through an affine transform from a copy of the texels it covers with a
-/// transparent border. A picture's copies live with its upload and go with it, or after ten
-/// seconds unused; past their budget pictures are stretched each time instead. Nothing is
-/// made for drawing until the first frame is drawn, and steady frames allocate nothing.
+/// transparent border. Upright copies are packed on pages made with the first frame
+/// (CopyShelves), so making one allocates nothing; copies go with their picture, or after
+/// ten seconds unused, or when their page is emptied for newer ones. Nothing is made for
+/// drawing until the first frame is drawn, and steady frames allocate nothing.
 ///
 /// The renderer reads a texture's pixels in place: they must stay put while the texture's
 /// generation holds.
@@ -97,8 +99,9 @@ public:
     /// Copies currently kept.
     [[nodiscard]] std::size_t scaledCopies() const;
     /// Their pixels, in bytes; never above scaledCopyBudget().
-    [[nodiscard]] std::size_t scaledCopyBytes() const { return m_copyBytes; }
-    /// Most bytes the copies may hold: sixteen outputs' worth, 16 to 192 MB.
+    [[nodiscard]] std::size_t scaledCopyBytes() const;
+    /// Most bytes the copies may hold: the shelves' pages (sixteen outputs' worth, 16 to
+    /// 192 MB) and a quarter of that for turned pictures' texels.
     [[nodiscard]] std::size_t scaledCopyBudget() const;
     /// Bytes of the frame and of the scratch pictures are stretched into for one draw.
     [[nodiscard]] std::size_t scratchBytes() const { return m_compositor.bytes(); }
@@ -120,10 +123,12 @@ private:
         CopyKey key;
         bool opaque = false;
         std::uint64_t lastFrame = 0;
-        std::vector<std::uint32_t> pixels;  // premultiplied ARGB, `capW` words a row
+        std::vector<std::uint32_t> pixels;  // turned: premultiplied ARGB, `capW` words a row
         int capW = 0, capH = 0;             // of the image over `pixels`
         bool turnedImage = false;           // its image carries a transform
-        PixmanImage image;
+        PixmanImage image;                  // a turned picture's texels
+        CopyShelves::Place place;           // its place on the shelves (page -1: none)
+        int margin = 0;  // turned: transparent texels round the picture's, each side
     };
     /// One texture taken on. Texture::backendHandle points at it so the hot path finds it
     /// without a lookup.
@@ -161,7 +166,7 @@ private:
     /// The copy of `key` kept with the upload; for an upright picture (`keepNew` false)
     /// made only once the same key was drawn before. Null when the picture is to be drawn
     /// without one (stretched for this draw alone, or, turned, not at all: no room).
-    const Copy* copyFor(Upload& up, const CopyKey& key, bool keepNew);
+    const Copy* copyFor(Upload& up, const CopyKey& key, bool keepNew, int margin = 0);
     /// A pool slot for a new copy of the upload, holding at least w x h; -1 when the
     /// budget has no room.
     int slotFor(int w, int h, bool turned);
@@ -191,9 +196,10 @@ private:
     std::vector<Upload*> m_freeUploads;
     std::size_t m_liveUploads = 0;
     std::vector<Copy> m_copies;
-    std::vector<int> m_table;  // copy slots by owner and key, open addressing, -1: empty
-    std::vector<Seen> m_seen;  // by owner and key, one per cell
-    std::size_t m_copyBytes = 0;
+    std::vector<int> m_table;     // copy slots by owner and key, open addressing, -1: empty
+    std::vector<Seen> m_seen;     // by owner and key, one per cell
+    CopyShelves m_shelves;        // upright copies' pixels
+    std::size_t m_copyBytes = 0;  // turned copies' pixels
     std::uint64_t m_frameNumber = 0;
     StretchAxis m_columns;
     StretchAxis m_rows;
