@@ -4,8 +4,10 @@
 # include path. A target sees a layer's headers only if it links that layer's root, and the
 # roots link along the arrows:
 #
-#   engine <- bridge (shell: host bridge and facades) <- toolkit <- flow <- games (contract)
-#          <- games/<station> (one each);   flow <- startup (shell: start-up side)
+#   engine <- bridge (shell/bridge: host bridge and facades) <- toolkit <- flow
+#          <- games (contract) <- games/<station> (one each);
+#   flow <- startup (shell/startup: start-up side)
+#   bridge <- bridge_jni (shell/bridge/jni, the only root with <jni.h>; desktop only)
 #
 # flow sees of games/ only the two delegate interfaces. So an include that points the wrong
 # way ("flow/..." from toolkit, a station from flow, one station from another) is "No such
@@ -20,6 +22,10 @@ set(FT_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
 function(ft_include_root name)
   cmake_parse_arguments(ARG "" "" "DIRS;FILES;DEPS" ${ARGN})
   set(root ${FT_LAYERS_DIR}/${name})
+  # Made afresh: a link left from an earlier layout (a folder's link where its files' links
+  # now go) would otherwise take the new links into the source tree. Links are removed,
+  # never followed.
+  file(REMOVE_RECURSE ${root})
   foreach(rel ${ARG_DIRS} ${ARG_FILES})
     get_filename_component(parent ${root}/${rel} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/ExitConfirmation.hpp"
 #include "engine/core/Log.hpp"
-#include "engine/platform/sdl/StopSignals.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ bool isWebAddress(const std::string& url) {
 }  // namespace
 
 void DesktopHost::install(bool headless, std::function<void()> requestQuit,
-                          std::function<void()> dialogClosed) {
+                          std::function<void(std::unique_ptr<ModalDialog>)> openDialog) {
     auto nothing = [](const HostArg&) {};
     HostBridge::setNativeHost("loadAD", "()V", nothing);
     HostBridge::setNativeHost("showAD", "(Z)V", nothing);
@@ -39,27 +39,9 @@ void DesktopHost::install(bool headless, std::function<void()> requestQuit,
         }
         if (SDL_OpenURL(url) != 0) engine::log("cannot open %s: %s", url, SDL_GetError());
     });
-    HostBridge::setNativeHost(
-        "showExitConfirmDlg", "()V", [headless, requestQuit, dialogClosed](const HostArg&) {
-            if (headless) return;  // "keep playing"
-            const SDL_MessageBoxButtonData buttons[] = {
-                {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "Keep playing"},
-                {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Quit"},
-            };
-            const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION,
-                                         nullptr,
-                                         "Fitness Trail",
-                                         "Do you want to quit the game?",
-                                         SDL_arraysize(buttons),
-                                         buttons,
-                                         nullptr};
-            int chosen = 0;
-            const bool shown = engine::StopSignals::showMessageBox(box, &chosen);
-            if (!shown && !engine::StopSignals::requested()) {
-                // The game plays on as if "keep playing" was chosen; say why no box came.
-                engine::log("the exit confirmation could not be shown: %s", SDL_GetError());
-            }
-            if (dialogClosed) dialogClosed();
-            if (shown && chosen == 1 && requestQuit) requestQuit();
-        });
+    HostBridge::setNativeHost("showExitConfirmDlg", "()V",
+                              [headless, requestQuit, openDialog](const HostArg&) {
+                                  if (headless || !openDialog) return;  // "keep playing"
+                                  openDialog(std::make_unique<ExitConfirmation>(requestQuit));
+                              });
 }

@@ -14,12 +14,14 @@
 #include "desktop/ResourceCheck.hpp"
 #include "desktop/ScriptParser.hpp"
 #include "desktop/StateDump.hpp"
+#include "desktop/TextWrap.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Platform.hpp"
+#include "engine/core/PortraitFrame.hpp"
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
 #include "engine/platform/sdl/SdlPlatform.hpp"
 #include "engine/platform/sdl/StopSignals.hpp"
@@ -29,17 +31,29 @@
 #ifndef FT_RESOURCES_DIR
 #define FT_RESOURCES_DIR ""
 #endif
+#ifndef FT_INSTALLED_RESOURCES
+#define FT_INSTALLED_RESOURCES ""
+#endif
 
 namespace {
 
 using Kind = ScriptCommand::Kind;
 
+// The installed pack is found from where the program is, not from the install prefix it was
+// built for: the same build then plays from a staged package tree, a prefix moved as a
+// whole, or the build tree (where that path leads nowhere and the source tree's pack is
+// used).
 std::filesystem::path defaultResources() {
     std::error_code ec;
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "resources";
+        const std::filesystem::path program(base);
         SDL_free(base);
-        if (std::filesystem::is_directory(beside, ec)) return beside;
+        for (const std::filesystem::path& candidate :
+             {program / "resources", program / FT_INSTALLED_RESOURCES}) {
+            if (candidate != program && std::filesystem::is_directory(candidate, ec)) {
+                return candidate.lexically_normal();
+            }
+        }
     }
     return FT_RESOURCES_DIR;
 }
@@ -96,11 +110,13 @@ DesktopRunner::DesktopRunner(RunnerOptions options, std::vector<ScriptCommand> s
 
 DesktopRunner::~DesktopRunner() { tearDown(); }
 
-void DesktopRunner::tellInWindow(const std::string& message, bool error) {
-    if (m_options.headless) return;
+bool DesktopRunner::tellInWindow(const std::string& message, bool error) {
+    if (m_options.headless) return false;
     // Works before and after the video subsystem starts; without a display it just fails.
-    engine::StopSignals::showSimpleMessageBox(
-        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", message.c_str(),
+    // X11's box does not wrap: one long line would run off the screen.
+    const std::string text = wrapped(message, kMessageBoxColumns);
+    return engine::StopSignals::showSimpleMessageBox(
+        error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING, "Fitness Trail", text.c_str(),
         m_platform && m_platform->window() ? m_platform->window()->sdlWindow() : nullptr);
 }
 
@@ -133,6 +149,7 @@ bool DesktopRunner::setUp() {
     }
     std::filesystem::create_directories(dataDir, ec);
     engine::KeyValueStore::setSharedDirectory(dataDir);
+    engine::KeyValueStore::setLogsMemoryOnly(false);
     engine::setTargetPlatform(platformCode(m_options.device));
     if (m_options.seed && m_hooks.seed) m_hooks.seed(*m_options.seed);
 
@@ -168,11 +185,9 @@ bool DesktopRunner::setUp() {
     if (m_hooks.installHost) {
         m_hooks.installHost(
             m_options.headless, [this] { m_quit = true; },
-            [this] {
-                if (m_platform) m_platform->discardPendingInput();
-            });
+            [this](std::unique_ptr<ModalDialog> dialog) { openDialog(std::move(dialog)); });
     }
-    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    startGame();
     return true;
 }
 
@@ -205,7 +220,14 @@ void DesktopRunner::enteringForeground() {
 
 void DesktopRunner::surfaceRecreated() {
     // The start-up entry sees the view already attached and only reloads graphics state.
-    if (m_hooks.start) m_hooks.start(m_options.widthPx, m_options.heightPx);
+    startGame();
+}
+
+void DesktopRunner::startGame() {
+    // A landscape window shows the upright game with bars beside it, as full screen does.
+    const engine::Size frame = engine::portraitFrameFor(
+        {static_cast<float>(m_options.widthPx), static_cast<float>(m_options.heightPx)});
+    if (m_hooks.start) m_hooks.start(static_cast<int>(frame.width), static_cast<int>(frame.height));
 }
 
 bool DesktopRunner::fail(const ScriptCommand& c, const std::string& why) {
@@ -241,6 +263,12 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
         case Kind::KeyMenu:
             m_sink.keyMenu();
             return true;
+        case Kind::KeyEnter:
+            m_sink.dialogKey(engine::DialogKey::Accept);
+            return true;
+        case Kind::KeyTab:
+            m_sink.dialogKey(engine::DialogKey::Next);
+            return true;
         case Kind::Tilt:
             m_scriptTilt = engine::Tilt{c.x, c.y, c.z};
             return true;
@@ -261,9 +289,11 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             m_platform->recreateSurface();
             return true;
         case Kind::TapImage: {
-            const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+            // An open dialog takes every touch: its pictures are the ones to find.
+            const engine::Node* root =
+                m_dialog ? m_dialog->node() : engine::Director::getInstance()->getRunningScene();
             const engine::Node* n =
-                scene ? NodeInspector::findShownImage(*scene, c.text, c.index) : nullptr;
+                root ? NodeInspector::findShownImage(*root, c.text, c.index) : nullptr;
             if (!n) {
                 return fail(c, "tap-image " + c.text + " " + std::to_string(c.index) +
                                    ": no such image is shown");
@@ -294,6 +324,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             if (m_hooks.hostLog) in.host = m_hooks.hostLog(c.logsSince);
             auto dump = StateDump::build(in);
             dump["engineFrame"] = engine::Director::getInstance()->getTotalFrames();
+            dump["dialogOpen"] = m_dialog != nullptr;
             if (toStdout) {
                 // One line per dump, so a reader on a pipe knows where each one ends.
                 const std::string line =
@@ -374,6 +405,15 @@ bool DesktopRunner::runFrame(bool draw) {
     }
     if (!pullStreamedCommands()) return false;
     if (!m_platform->pumpEvents() || m_quit) return false;
+    if (m_dialog && m_dialog->finished()) {
+        engine::Director::getInstance()->setOverlay(nullptr);
+        m_sink.setDialog(nullptr);
+        m_dialog.reset();
+    }
+    if (m_dialog) {
+        holdFrame();
+        return !m_quit;
+    }
 
     auto* director = engine::Director::getInstance();
     const double timestamp = static_cast<double>(m_frame) * director->getAnimationInterval();
@@ -393,15 +433,35 @@ bool DesktopRunner::runFrame(bool draw) {
         // After the first frame is shown.
         m_platform->startGameControllers();
         if (!engine::KeyValueStore::shared().isPersistent()) {
+            // The store leaves telling it to us: one message in the terminal, the same in a
+            // box over the window.
+            const engine::KeyValueStore& store = engine::KeyValueStore::shared();
             const std::string message =
                 "Progress cannot be saved in " + engine::KeyValueStore::sharedDirectory().string() +
-                ", so it will not be kept after the game closes. (--data-dir DIR picks "
-                "another folder.)";
+                " (" + store.memoryOnlyReason() +
+                "), so it will not be kept after the game closes. --data-dir DIR picks another "
+                "folder.";
             engine::log("%s", message.c_str());
             tellInWindow(message, false);
         }
     }
     return !m_quit;
+}
+
+void DesktopRunner::openDialog(std::unique_ptr<ModalDialog> dialog) {
+    if (m_dialog || !dialog) return;
+    // What the game's handlers still hold of a touch ends here, as when a system box takes
+    // the pointer away.
+    m_platform->input().cancelTouches();
+    m_dialog = std::move(dialog);
+    m_sink.setDialog(m_dialog.get());
+    engine::Director::getInstance()->setOverlay(m_dialog->node());
+}
+
+void DesktopRunner::holdFrame() {
+    engine::Director::getInstance()->drawScene();
+    ++m_frame;
+    if (m_hooks.frameDone && !m_hooks.frameDone(m_frame)) m_quit = true;
 }
 
 int DesktopRunner::run() {

@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DialogInputSink.hpp"
 #include "desktop/GameHooks.hpp"
+#include "desktop/ModalDialog.hpp"
 #include "desktop/RunnerOptions.hpp"
 #include "desktop/ScriptCommand.hpp"
-#include "engine/platform/sdl/DirectorInputSink.hpp"
 #include "engine/platform/sdl/SdlInput.hpp"
 
 namespace engine {
@@ -47,14 +48,20 @@ private:
     /// One frame: pending tap releases, the frame's commands, events, tilt, mainLoop.
     /// False when the run ends before the frame runs.
     bool runFrame(bool draw);
+    /// Opens a host dialog over the running scene (a second one while one is open is
+    /// dropped: the first still waits for its answer).
+    void openDialog(std::unique_ptr<ModalDialog> dialog);
+    /// A frame while a dialog is open: the scene and the dialog are drawn, the game waits.
+    void holdFrame();
     bool execute(const ScriptCommand& c);
     bool fail(const ScriptCommand& c, const std::string& why);
-    /// A message box over the window (none when headless).
-    void tellInWindow(const std::string& message, bool error);
+    /// A message box over the window (none when headless); false when none was shown.
+    bool tellInWindow(const std::string& message, bool error);
     void tapAt(engine::Vec2 p);
     void enteredBackground();
     void enteringForeground();
     void surfaceRecreated();
+    void startGame();
     [[nodiscard]] bool headlessScriptDone() const;
     /// With the script on standard input: once the known commands are used up, reads
     /// lines until one is for a later frame, running those for this frame as they come.
@@ -65,7 +72,9 @@ private:
     std::vector<ScriptCommand> m_script;
     std::size_t m_next = 0;
     GameHooks m_hooks;
-    engine::DirectorInputSink m_sink;
+    DialogInputSink m_sink;
+    /// The host's dialog while one is open: the game's frames are held meanwhile.
+    std::unique_ptr<ModalDialog> m_dialog;
     std::unique_ptr<engine::SdlPlatform> m_platform;
     std::uint64_t m_frame = 0;
     std::vector<engine::Vec2> m_pendingUps;

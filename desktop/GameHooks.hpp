@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "desktop/ModalDialog.hpp"
 
 /// How the runner reaches whatever it runs: the game library in `fitness-trail`, a small
 /// test scene in the test build. Every hook but `start` may be empty.
@@ -19,9 +22,10 @@ struct GameHooks {
     std::function<void(std::uint64_t seed)> seed;
     /// Fills the host-method table before start; `headless` runs answer dialogs
     /// themselves. `requestQuit` ends the run cleanly after the current frame;
-    /// `dialogClosed` is called when a modal dialog of the host has closed.
+    /// `openDialog` shows a dialog of the host's in the window, holding the game until it
+    /// is answered (the runner owns it from then on).
     std::function<void(bool headless, std::function<void()> requestQuit,
-                       std::function<void()> dialogClosed)>
+                       std::function<void(std::unique_ptr<ModalDialog>)> openDialog)>
         installHost;
     /// A file every resources folder of this game has; a folder without it is refused at
     /// start. Empty: any folder with something in it will do.

@@ -154,13 +154,22 @@ std::string OptionParser::usage(const std::string& program) {
     return "usage: " + program + R"( [options]
 Plays Fitness Trail in a window, or runs it headless from an input script.
 
+How to play: the mouse is the finger (click and drag). Escape is the phone's back
+key, F1 its menu key, F11 full screen. To tilt the phone use the arrow keys, a
+gamepad's left stick or a drag with the right mouse button. A held arrow key
+tilts further and further, up to a full tilt after 0.2 s; let go, it settles
+back to level: hold for a strong push, tap for a gentle one. Progress is saved
+as you play.
+
+Options for playing:
   --help                 show this text
   --size WxH             window size in pixels (default 480x800); each side 1 to
-                         16384, at most 7680x4320 pixels in all
-  --device NAME          the device codes the game runs with: android (default),
-                         iphone or iphone-retina; all three lay the game out alike
-                         on the 320-unit canvas (the tablet's codes do not fit it:
-                         for a tablet's screen use --size 768x1024)
+                         16384, at most 7680x4320 pixels in all. The game stands
+                         upright: a window wider than 3:4 shows it at 3:4, and a
+                         landscape one (say 1920x1080) at a phone's 3:5, as tall
+                         as the window, with bars beside it
+  --fullscreen           start in full screen (F11 toggles it)
+  --mute                 no sound
   --data-dir DIR         where the saved progress (store.sqlite) lives; default
                          ~/.local/share/FitnessTrail on Linux ($XDG_DATA_HOME/
                          FitnessTrail when that is an absolute path),
@@ -168,7 +177,14 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
                          ~/Library/Application Support/FitnessTrail on macOS
   --resources DIR        the game's pictures and sounds (a folder with its
                          manifest.txt); default: resources/ beside the program,
-                         else the source tree's
+                         else the installed pack (../share/games/fitness-trail
+                         from the program's folder), else the source tree's
+  --device NAME          the device codes the game runs with: android (default),
+                         iphone or iphone-retina; all three lay the game out alike
+                         on the 320-unit canvas (the tablet's codes do not fit it:
+                         for a tablet's screen use --size 768x1024)
+
+Options for scripted runs (tests, bots, screenshots):
   --headless             no window, as fast as possible: the game runs every frame
                          but draws only for a screenshot, and pictures are decoded
                          only when drawn
@@ -177,21 +193,16 @@ Plays Fitness Trail in a window, or runs it headless from an input script.
   --script FILE          input script: one "FRAME COMMAND ARGS" per line; "-" reads
                          it from standard input as the run goes (see below)
   --seed N               seed the game's random numbers so a run can be replayed
-  --fullscreen           start in full screen (F11 toggles it)
-  --mute                 no sound
-
-Keys in the window: mouse = touch, Escape = back, F1 = menu, arrow keys, a
-gamepad's left stick or dragging with the right mouse button = tilt, F11 = full
-screen. A held arrow key tilts further and further, up to a full tilt after 0.2 s;
-let go, it settles back to level: hold for a strong push, tap for a gentle one.
 
 Design units: the game is laid out on a canvas 320 units wide and as tall as the
-proportions of --size make it (533.3 for 480x800, 426.7 for 768x1024), origin at
-the bottom left. A window resized or made full screen later keeps that canvas,
-scaled to fit, with bars beside it.
+proportions of --size make it (533.3 for 480x800, 426.7 for 768x1024, 533.3 for
+any landscape size), origin at the bottom left. A window resized or made full
+screen later keeps that canvas, scaled to fit, with bars beside it.
 
 Script commands (X Y in design units):
   tap X Y | down X Y | move X Y | up X Y | key back | key menu | tilt X Y Z
+  key enter | key tab   Enter and Tab, which only the exit question of a window
+                        run answers to (headless runs keep playing at once)
   press ARROW | release ARROW   (ARROW: left, right, up, down; held like the
                                  window's arrow keys, and they take over from tilt)
   drag X0 Y0 X1 Y1 STEPS   down at X0 Y0, STEPS moves one per frame to X1 Y1,

@@ -1,8 +1,8 @@
 #include "desktop/ProductHooks.hpp"
 
 #include "desktop/DesktopHost.hpp"
-#include "shell/GameStartup.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/startup/GameStartup.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 GameHooks productHooks() {
@@ -15,8 +15,8 @@ GameHooks productHooks() {
         FitnessUtil::seedRandom(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
     };
     h.installHost = [](bool headless, std::function<void()> quit,
-                       std::function<void()> dialogClosed) {
-        DesktopHost::install(headless, std::move(quit), std::move(dialogClosed));
+                       std::function<void(std::unique_ptr<ModalDialog>)> openDialog) {
+        DesktopHost::install(headless, std::move(quit), std::move(openDialog));
     };
     h.resourceMarker = "manifest.txt";
     h.pictureManifest = "manifest.txt";

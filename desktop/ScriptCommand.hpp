@@ -13,6 +13,8 @@ struct ScriptCommand {
         Up,
         KeyBack,
         KeyMenu,
+        KeyEnter,  // Enter and Tab answer the host's dialogs only
+        KeyTab,
         Tilt,     // the accelerometer sample from now on
         Press,    // hold an arrow key (`index`: 0 left, 1 right, 2 up, 3 down)
         Release,  // let it go

@@ -183,13 +183,17 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
         if (known) {
             // handled above
         } else if (cmd == "key") {
-            if (!arity(1, "back or menu")) return r;
+            if (!arity(1, "back, menu, enter or tab")) return r;
             if (w[2] == "back") {
                 c.kind = Kind::KeyBack;
             } else if (w[2] == "menu") {
                 c.kind = Kind::KeyMenu;
+            } else if (w[2] == "enter") {
+                c.kind = Kind::KeyEnter;
+            } else if (w[2] == "tab") {
+                c.kind = Kind::KeyTab;
             } else {
-                return fail("key takes back or menu, not '" + shown(w[2]) + "'");
+                return fail("key takes back, menu, enter or tab, not '" + shown(w[2]) + "'");
             }
         } else if (cmd == "press" || cmd == "release") {
             static const char* arrows[] = {"left", "right", "up", "down"};

@@ -9,7 +9,7 @@
 #include "engine/scene/MenuItemImage.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "flow/FT_Pause.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
 

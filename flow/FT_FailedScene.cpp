@@ -9,7 +9,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "flow/FT_MapScene.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
 #include "toolkit/SHUtilities.hpp"

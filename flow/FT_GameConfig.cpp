@@ -2,22 +2,32 @@
 
 #include <algorithm>
 
-const int needLevel[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-const int needLevelCalorie[8] = {25, 50, 120, 200, 400, 650, 1000, 2000};
-const int useMaxCla[8] = {30, 35, 40, 50, 60, 80, 100, 150};
-const int gameStarCla[16] = {10, 15, 6, 10, 160, 200, 60, 70, 8, 5, 15, 20, 80, 100, 100, 120};
-const int buttonPicPosX[8] = {105, 220, 63, 260, 145, 270, 64, 210};
-const int buttonPicPosY[8] = {62, 100, 180, 220, 290, 325, 370, 440};
-const int buttonPX[8] = {65, 205, 114, 290, 160, 240, 45, 180};
-const int buttonPY[8] = {45, 58, 159, 180, 240, 290, 315, 390};
+#include "flow/FT_StationRegistry.hpp"
+
+namespace {
+
+const FT_StationDef& row(int index) {
+    return FT_StationRegistry::station(FT_StationId::fromIndex(index));
+}
+
+}  // namespace
+
+constinit const FT_StationColumn needLevelCalorie{[](int i) { return row(i).levelCalories; }};
+constinit const FT_StationColumn useMaxCla{[](int i) { return row(i).maxCalories; }};
+constinit const FT_StationColumn gameStarCla{[](int i) {
+    const FT_StarRule& stars = row(i / 2).stars;
+    return i % 2 == 0 ? stars.first : stars.second;
+}};
+constinit const FT_StationColumn buttonPicPosX{[](int i) { return row(i).map.pictureX; }};
+constinit const FT_StationColumn buttonPicPosY{[](int i) { return row(i).map.pictureY; }};
+constinit const FT_StationColumn buttonPX{[](int i) { return row(i).map.buttonX; }};
+constinit const FT_StationColumn buttonPY{[](int i) { return row(i).map.buttonY; }};
 
 namespace ft {
 
-int clampStation(int index) { return std::clamp(index, 0, kStationCount - 1); }
-
 int caloriesBelowLevel(int level) {
     int sum = 0;
-    for (int k = 0; k < std::min(level, kStationCount); ++k) sum += needLevelCalorie[k];
+    for (int k = 0; k < std::min(level, FT_StationId::kCount); ++k) sum += needLevelCalorie[k];
     return sum;
 }
 

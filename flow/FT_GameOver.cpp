@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "games/FT_GameOverFinishedDelegate.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_PopLayer.hpp"
 #include "toolkit/FitnessUtil.hpp"
 

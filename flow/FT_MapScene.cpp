@@ -20,7 +20,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_Reminder.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
@@ -66,8 +66,8 @@ bool FT_MapScene::init() {
     m_horizontalFactor = m_winSize.width > 640.0f ? m_winSize.width / 640.0f : 1.0f;
 
     m_infoLayer = engine::Layer::create();
-    m_pictureItems.reserve(ft::kStationCount);
-    m_levelItems.reserve(ft::kStationCount);
+    m_pictureItems.reserve(FT_StationId::kCount);
+    m_levelItems.reserve(FT_StationId::kCount);
 
     FitnessUtil::scaleLayerToMiddleBottom(this, m_layoutSize);
     FitnessUtil::scaleLayerToMiddleTop(m_infoLayer.get(), m_layoutSize);
@@ -107,7 +107,7 @@ engine::Vec2 FT_MapScene::stationPoint(int x, int y) const {
 
 void FT_MapScene::initButtonPic() {
     engine::Menu* menu = engine::Menu::create();
-    for (int i = 0; i < ft::kStationCount; ++i) {
+    for (int i = 0; i < FT_StationId::kCount; ++i) {
         const std::string normal = stationImage(i, 1);
         const std::string closed = stationImage(i, 3);
         engine::MenuItemImage* item =
@@ -132,7 +132,7 @@ void FT_MapScene::initButtonPic() {
 
 void FT_MapScene::initButton() {
     engine::Menu* menu = engine::Menu::create();
-    for (int i = 0; i < ft::kStationCount; ++i) {
+    for (int i = 0; i < FT_StationId::kCount; ++i) {
         const bool open = i <= blinkStageId;
         engine::MenuItemImage* item = engine::MenuItemImage::create(
             open ? "anniu2.png" : "anniu1.png", open ? "anniu2_1.png" : "anniu1_1.png", this,
@@ -177,14 +177,14 @@ void FT_MapScene::initManSprite() {
         m_man->setPosition(
             stationPoint(buttonPicPosX[m_lastStation], buttonPicPosY[m_lastStation]));
     }
-    m_walking = 0;
+    m_walking = false;
     addChild(m_man, 6);
 }
 
 void FT_MapScene::initManInfo() {
     // Past the last level the newest station index is one beyond the tables; the panel then
     // shows the last level, whose bar is full by then.
-    const int level = ft::clampStation(curStageId);
+    const int level = FT_StationId::fromIndex(curStageId).index();
 
     engine::Sprite* panel = engine::Sprite::create("touxiang.png");
     const engine::Size p = panel->getContentSize();
@@ -231,7 +231,7 @@ void FT_MapScene::clickButton(engine::Object* sender) {
 }
 
 void FT_MapScene::chooseStation(int station) {
-    if (m_walking == 1) return;
+    if (m_walking) return;
     engine::AudioEngine::shared().playEffect(kClickSound);
     FT_Progress::chooseStation(FT_StationId::fromIndex(station));
     if (curStageId >= goGameId) ClickProcess();
@@ -240,7 +240,7 @@ void FT_MapScene::chooseStation(int station) {
 void FT_MapScene::ClickProcess() {
     m_man->runAction(engine::MoveTo::create(
         kWalkSeconds, stationPoint(buttonPicPosX[goGameId], buttonPicPosY[goGameId])));
-    m_walking = 1;
+    m_walking = true;
 
     if (isBlink == kStationUnvisited && goGameId == blinkStageId) {
         if (m_blinkMarker) {
@@ -252,9 +252,9 @@ void FT_MapScene::ClickProcess() {
 }
 
 void FT_MapScene::update(float) {
-    if (m_walking != 1) return;
+    if (!m_walking) return;
     if (++m_walkFrames < kWalkFrames) return;
-    m_walking = 0;
+    m_walking = false;
     m_walkFrames = 0;
     GotoRemider();
 }

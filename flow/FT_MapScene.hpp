@@ -62,7 +62,7 @@ private:
     engine::ProgressTimer* m_calorieBar = nullptr;
     engine::Sprite* m_man = nullptr;
     engine::Sprite* m_blinkMarker = nullptr;
-    int m_walking = 0;
+    bool m_walking = false;
     int m_walkFrames = 0;
     std::vector<engine::Ref<engine::MenuItemImage>> m_pictureItems;
     std::vector<engine::Ref<engine::MenuItemImage>> m_levelItems;

@@ -25,10 +25,10 @@ int readClamped(const char* key, int low, int high) {
 
 int FT_Progress::levelIndex() { return readClamped(kKeyBlinkId, 0, ft::kMaxLevelIndex); }
 int FT_Progress::lastChosenStation() {
-    return readClamped(kKeyPlayGameId, 0, ft::kStationCount - 1);
+    return readClamped(kKeyPlayGameId, 0, FT_StationId::kCount - 1);
 }
 int FT_Progress::newestVisitedStation() {
-    return readClamped(kKeyCurStageId, 0, ft::kStationCount - 1);
+    return readClamped(kKeyCurStageId, 0, FT_StationId::kCount - 1);
 }
 int FT_Progress::calories() { return std::max(0, store().getIntegerForKey(kKeyGameCalorie, 0)); }
 int FT_Progress::courseState() { return store().getIntegerForKey(kKeyGamePlayed, 0); }
@@ -82,6 +82,10 @@ void FT_Progress::raiseLevel() {
 void FT_Progress::completeCourse() {
     store().setIntegerForKey(kKeyGamePlayed, kCourseCompleted);
     store().flush();
+}
+
+void FT_Progress::stageBest(const FT_StationDef& station, int best) {
+    store().setIntegerForKey(station.bestKey(), best);
 }
 
 void FT_Progress::storeBest(const FT_StationDef& station, int best) {

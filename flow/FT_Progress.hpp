@@ -76,4 +76,7 @@ public:
     // The games.
     /// The station's best key = best, one flush.
     static void storeBest(const FT_StationDef& station, int best);
+    /// The station's best key = best, committed by the next flush: a round's end, whose
+    /// result scene flushes its calories and the round's history with it.
+    static void stageBest(const FT_StationDef& station, int best);
 };

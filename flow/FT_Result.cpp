@@ -20,9 +20,10 @@
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
 #include "flow/FT_Progress.hpp"
+#include "flow/FT_RoundHistory.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_SuccessScene.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
@@ -38,8 +39,8 @@ constexpr int kWaitFrames = 30;
 constexpr int kLevelReachedFrames = 15;
 
 /// The last level's entries stand for "all levels done".
-int levelSize(int level) { return needLevelCalorie[std::min(level, ft::kStationCount - 1)]; }
-int levelNumber(int level) { return needLevel[std::min(level, ft::kStationCount - 1)]; }
+int levelSize(int level) { return needLevelCalorie[std::min(level, FT_StationId::kCount - 1)]; }
+int levelNumber(int level) { return needLevel[std::min(level, FT_StationId::kCount - 1)]; }
 
 int stepsFor(int a, int b) {
     const int steps = std::max(a, b);
@@ -68,13 +69,15 @@ engine::Sprite* jiFenSprite(const char* file) {
 
 }  // namespace
 
-engine::Scene* FT_Result::scene(FT_StationId station, bool resultKind, int result, int best) {
+engine::Scene* FT_Result::scene(FT_StationId station, bool resultKind, int result, int best,
+                                int activeSeconds) {
     engine::Scene* scene = engine::Scene::create();
     FT_Result* layer = FT_Result::create();
     layer->m_station = station;
     layer->m_resultKind = resultKind;
     layer->m_result = result;
     layer->m_best = best;
+    layer->m_activeSeconds = activeSeconds;
     layer->ComputeStarNumAndCalorieNum();
     layer->ComputePercent();
     layer->initResultLayer();
@@ -128,15 +131,18 @@ void FT_Result::ComputeStarNumAndCalorieNum() {
 }
 
 void FT_Result::ComputePercent() {
-    // Stored first, so that leaving before the animation ends keeps the round's calories.
+    // Stored first, so that leaving before the animation ends keeps the round's calories;
+    // the round's history row and its best go in the same flush.
+    FT_RoundHistory::record(FT_RoundHistory::now(m_station.index(), m_resultKind, m_result, m_stars,
+                                                 m_calorieGain, m_activeSeconds));
     const int old = FT_Progress::addCalories(m_calorieGain);
 
     m_levelIndex = FT_Progress::levelIndex();
     const int course = FT_Progress::courseState();
 
-    if (engine::addSaturated(old, m_calorieGain) >= ft::kCourseCalories &&
+    if (engine::addSaturated(old, m_calorieGain) >= ft::courseCalories() &&
         course == kCourseCompleted) {
-        m_shownCalories = m_targetCalories = needLevelCalorie[ft::kStationCount - 1];
+        m_shownCalories = m_targetCalories = needLevelCalorie[FT_StationId::kCount - 1];
         m_shownPercent = m_targetPercent = 100;
         m_steps = kMinSteps;
         return;
@@ -287,19 +293,19 @@ void FT_Result::setShownCalories(int calories) {
 
 void FT_Result::update(float) {
     switch (m_state) {
-        case kWait:
+        case State::Wait:
             if (++m_frame == kWaitFrames) {
                 m_frame = 0;
-                m_state = kFill;
+                m_state = State::Fill;
             }
             break;
-        case kFill:
+        case State::Fill:
             fillStep();
             break;
-        case kOverflow:
+        case State::Overflow:
             overflowStep();
             break;
-        case kLevelReached:
+        case State::LevelReached:
             levelReachedStep();
             break;
         default:
@@ -312,7 +318,7 @@ void FT_Result::fillStep() {
     if (m_shownPercent < m_targetPercent) setShownPercent(m_shownPercent + 1);
     if (m_shownCalories < m_targetCalories) setShownCalories(m_shownCalories + 1);
     if (m_frame != m_steps) return;
-    m_state = kOverflow;
+    m_state = State::Overflow;
     m_frame = 0;
     if (!m_levelUp) {
         m_doneMenu->setEnabled(true);
@@ -370,7 +376,7 @@ void FT_Result::overflowStep() {
         icon->setVisible(true);
         icon->runAction(engine::ScaleTo::create(0.25f, 1.0f));
     }
-    m_state = kLevelReached;
+    m_state = State::LevelReached;
     m_frame = 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Ref.hpp"
 #include "flow/FT_StationId.hpp"
 #include "toolkit/FT_BaseLayer.hpp"
@@ -26,8 +28,10 @@ public:
     static constexpr int kDoneTag = 202;
 
     /// The result of a round of `station`. resultKind true: result and best are counts;
-    /// false: times in frames.
-    static engine::Scene* scene(FT_StationId station, bool resultKind, int result, int best);
+    /// false: times in frames. `activeSeconds`: how long the round was played, for the
+    /// history, which is written with the calories.
+    static engine::Scene* scene(FT_StationId station, bool resultKind, int result, int best,
+                                int activeSeconds = 0);
     static FT_Result* create();
 
     bool init() override;
@@ -39,7 +43,7 @@ public:
     void Quit(engine::Object* sender);
 
 private:
-    enum State { kWait = 0, kFill = 1, kOverflow = 2, kLevelReached = 3 };
+    enum class State : std::uint8_t { Wait, Fill, Overflow, LevelReached };
 
     void fillStep();
     void overflowStep();
@@ -52,6 +56,7 @@ private:
     bool m_resultKind = false;
     int m_result = 0;
     int m_best = 0;
+    int m_activeSeconds = 0;
     int m_stars = 0;
     int m_calorieGain = 0;
     int m_levelIndex = 0;
@@ -63,7 +68,7 @@ private:
     int m_targetPercent = 0;
     int m_steps = 0;
     int m_countStep = 1;  // calories (and percent) the overflow count moves per frame
-    int m_state = kWait;
+    State m_state = State::Wait;
     int m_frame = 0;
 
     // Retained only until scene() has added it above the background.

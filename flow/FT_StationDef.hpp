@@ -9,8 +9,7 @@ namespace engine {
 class Scene;
 }
 
-/// What the result scene turns into stars and calories. The thresholds and the calorie cap
-/// are the station's entries of `gameStarCla` and `useMaxCla`.
+/// What the result scene turns into stars and calories.
 enum class FT_StarMeasure {
     /// The reported result as it is (a count).
     Score,
@@ -18,10 +17,25 @@ enum class FT_StarMeasure {
     Seconds,
 };
 
+/// How a result becomes stars: the two thresholds are the station's pair of `gameStarCla`.
 struct FT_StarRule {
     FT_StarMeasure measure = FT_StarMeasure::Score;
     /// Fewer is better: under the second threshold three stars, under the first two.
+    /// Otherwise under the first one star, under the second two, and the second is the
+    /// result that earns the whole calorie cap.
     bool lowerIsBetter = false;
+    int first = 0;
+    int second = 0;
+};
+
+/// Where a station stands on the map, in the map's design units.
+struct FT_MapPlace {
+    /// The picture button, where the walking figure stands (`buttonPicPosX`, `buttonPicPosY`).
+    int pictureX = 0;
+    int pictureY = 0;
+    /// The level button (`buttonPX`, `buttonPY`).
+    int buttonX = 0;
+    int buttonY = 0;
 };
 
 /// Builds the station's whole round scene (its static `scene()`), autoreleased.
@@ -29,9 +43,9 @@ using FT_SceneFactory = engine::Scene* (*)();
 
 /// Everything that makes one station, in one row: the flow (map, reminder, result, title,
 /// launch) reads a station only through its row, so a new station is a folder under games/
-/// that fills in its row, and nothing else. The progress tables (`needLevel`,
-/// `needLevelCalorie`, `useMaxCla`, `gameStarCla`, the map positions) stay the source of the
-/// numbers; a row reaches them through its index.
+/// that fills in its row, and nothing else. The row is also the one source of the station's
+/// numbers: the game's tables by station index (`needLevelCalorie`, `useMaxCla`,
+/// `gameStarCla`, the map positions; FT_GameConfig.hpp) read them from the rows.
 ///
 ///     const FT_StationDef& FT_stationRow_rope_skipping() {
 ///         static const FT_StationDef row{
@@ -52,6 +66,12 @@ struct FT_StationDef {
     /// (blinking), "3.png" (closed).
     const char* mapStem;
     FT_StarRule stars;
+    /// The most calories one round awards (`useMaxCla`).
+    int maxCalories = 0;
+    /// Calories that pass the level in which this station is the newest open one, opening
+    /// the next (`needLevelCalorie`).
+    int levelCalories = 0;
+    FT_MapPlace map;
     /// The sound effects the station plays, preloaded at launch.
     std::span<const char* const> effects{};
     /// Pictures of the station's folder and sprite sheets that the title scene loads ahead,

@@ -12,7 +12,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_MapScene.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHUtilities.hpp"

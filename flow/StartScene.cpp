@@ -12,12 +12,14 @@
 #include "engine/scene/Scale9Sprite.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "flow/FT_Family.hpp"
 #include "flow/FT_MapScene.hpp"
 #include "flow/FT_StationRegistry.hpp"
+#include "flow/FT_WhoIsPlaying.hpp"
 #include "flow/SHQorviSprite.hpp"
-#include "shell/GameSharedService.hpp"
-#include "shell/PXAD.hpp"
-#include "shell/PXSpread.hpp"
+#include "shell/bridge/GameSharedService.hpp"
+#include "shell/bridge/PXAD.hpp"
+#include "shell/bridge/PXSpread.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
 #include "toolkit/SHUtilities.hpp"
@@ -82,7 +84,12 @@ bool StartScene::init() {
     auto* playMenu = engine::Menu::create(play);
     playMenu->setAnchorPoint({0.5f, 0.5f});
     playMenu->setPosition(0.5f * kW, 0.4f * kH);
-    addChild(playMenu, 3);
+    // A family picks who plays instead; a single child goes straight on as before.
+    if (FT_Family::childCount() > 1) {
+        addChild(FT_WhoIsPlaying::create(), 3);
+    } else {
+        addChild(playMenu, 3);
+    }
 
     initButton();
 

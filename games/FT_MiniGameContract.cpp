@@ -1,5 +1,7 @@
 #include "games/FT_MiniGameContract.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Director.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
@@ -8,7 +10,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 
 FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
     : m_station(FT_StationRegistry::station(station)) {
@@ -36,7 +38,10 @@ void FT_MiniGameContract::goStart() {
 }
 
 void FT_MiniGameContract::update(float) {
-    if (m_state == FT_RoundState::Playing) playFrame();
+    if (m_state == FT_RoundState::Playing) {
+        ++m_playFrames;
+        playFrame();
+    }
 }
 
 int FT_MiniGameContract::runCountDownFrame() {
@@ -60,12 +65,26 @@ void FT_MiniGameContract::runCountUpFrame(int second) {
     if (m_hud) m_hud->getScoreAndTimer(m_roundTimer, second);
 }
 
+void FT_MiniGameContract::addScore(int points) {
+    m_score += points;
+    // A jump landing under the game-over panel still scores.
+    if (m_state == FT_RoundState::Ended) handFinalScore();
+}
+
+void FT_MiniGameContract::handFinalScore() {
+    if (!m_hud || rules().clock != FT_RoundClock::CountDown) return;
+    m_hud->getScoreAndTimer(std::max(m_roundTimer, 1), m_score);
+}
+
 bool FT_MiniGameContract::runFallFrame() { return ++m_fallFrames == kFallFrames; }
 
 void FT_MiniGameContract::endRound() {
     if (m_state == FT_RoundState::Ended) return;
     m_state = FT_RoundState::Ended;
     stopPlay();
+    // A point made on the frame the clock ran out (a stroke or punch arrives before the
+    // frame's update) was counted after the clock's last hand-over.
+    handFinalScore();
     if (engine::Node* scene = getParent()) {
         scene->addChild(FT_GameOver::scene(this), kOverlayZOrder);
     }
@@ -75,11 +94,12 @@ void FT_MiniGameContract::ToResult() {
     const int result = getResult();
     if (rules().isNewBest(result, m_best)) {
         m_best = result;
-        FT_Progress::storeBest(m_station, m_best);
+        // Committed with the result's calories and the round's history, in one flush.
+        FT_Progress::stageBest(m_station, m_best);
     }
     cleanUpBeforeResult();
     engine::Scene* resultScene =
-        FT_Result::scene(m_station.id, rules().resultIsScore, result, m_best);
+        FT_Result::scene(m_station.id, rules().resultIsScore, result, m_best, m_playFrames / 60);
     engine::Director::getInstance()->pushScene(
         engine::TransitionMoveInB::create(rules().resultTransitionSeconds, resultScene));
 }

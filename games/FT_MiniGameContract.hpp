@@ -86,16 +86,23 @@ protected:
     /// overlay. Does nothing once the round has ended.
     void endRound();
 
-    void addScore(int points = 1) { m_score += points; }
+    /// Adds to the score; once the round has ended the HUD is handed the new score at once,
+    /// so what it shows last is what the result gives.
+    void addScore(int points = 1);
     void setScore(int score) { m_score = score; }
     void setRoundTimer(int frames) { m_roundTimer = frames; }
 
 private:
+    /// A count-down round's last hand-over: the clock as it was last shown (1 once it ran
+    /// out) and the score as the result will take it.
+    void handFinalScore();
+
     const FT_StationDef& m_station;
     FT_RoundState m_state = FT_RoundState::Waiting;
     int m_roundTimer = 0;
     int m_score = 0;
     int m_best = 0;
     int m_fallFrames = 0;
+    int m_playFrames = 0;  // frames played, pauses not counted: the round's active time
     FT_CommonBgLayer* m_hud = nullptr;  // a sibling in the scene, not owned
 };

@@ -4,11 +4,18 @@
 # here instead of on a new machine.
 #
 # The commit under test (HEAD of this repository) is cloned into the new system and the
-# play command (headless) and the test command run there as root with a clean environment.
+# play command (headless), the package check (scripts/package-check.sh: the Debian package
+# built, installed, played and removed) and the test command run there as root with a
+# clean environment.
 #
-# Cached between runs on one machine, because neither hides a missing install step:
+# Cached between runs on one machine, because none hides a missing install step:
 #   - the bare debootstrap system, before any of the project's scripts ran;
-#   - downloaded .deb files (apt still installs every package afresh each run).
+#   - downloaded .deb files (apt still installs every package afresh each run);
+#   - the web version's libraries (scripts/web-libs.sh), kept under a key of emscripten's
+#     and every source package's installed version and of the script itself, so they are
+#     reused only when the new system installed exactly those packages;
+#   - the compiler cache (ccache, which the test command installs): each compile still
+#     reads every header it includes, so a package left out fails as before.
 # FT_FRESH_CACHE sets the cache folder; FT_FRESH_KEEP=1 keeps the new system for a look.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,7 +33,9 @@ mirror=${mirror:-http://deb.debian.org/debian}
 cache=${FT_FRESH_CACHE:-/var/cache/fitness-trail-fresh}
 base="$cache/$suite-minbase.tar"
 debs="$cache/debs"
-$SUDO mkdir -p "$cache" "$debs/partial"
+weblibs="$cache/web-libs"
+ccache="$cache/ccache"
+$SUDO mkdir -p "$cache" "$debs/partial" "$weblibs" "$ccache"
 
 if ! command -v debootstrap >/dev/null; then
     export DEBIAN_FRONTEND=noninteractive
@@ -97,6 +106,8 @@ bindmount /dev /dev --bind
 bindmount devpts /dev/pts -t devpts -o newinstance,ptmxmode=0666
 bindmount tmpfs /dev/shm -t tmpfs
 bindmount "$debs" /var/cache/apt/archives --bind
+bindmount "$weblibs" /root/.cache/fitness-trail/web-libs --bind
+bindmount "$ccache" /root/.cache/ccache --bind
 
 # A plain clone of the commit: nothing untracked or ignored (builds, caches) comes along.
 $SUDO git clone -q --no-local "$repo" "$root/work/fitness-trail"
@@ -120,7 +131,9 @@ run() {
 }
 t0=$(date +%s)
 run "scripts/play.sh --headless --frames 120 --mute"
+# The Debian package from that build: lintian, installed, played from its menu entry, removed.
+run "scripts/package-check.sh"
 t1=$(date +%s)
 run "scripts/test.sh"
 t2=$(date +%s)
-echo "fresh-machine: passed (play $((t1 - t0)) s, test $((t2 - t1)) s, total $((t2 - start)) s)"
+echo "fresh-machine: passed (play and package $((t1 - t0)) s, test $((t2 - t1)) s, total $((t2 - start)) s)"

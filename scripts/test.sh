@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the debug build (with the web version in a
 # headless browser), the sanitizer build, a short run of each fuzz target (clang), then
-# the whole course played by the bot in the release build.
+# the whole course played by the bot with the optimised build of the play command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,9 +13,11 @@ for preset in debug asan fuzz; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
-# The optimised build plays the whole course too (the other tests ran above); only the
-# runner and the bot are built for it.
-echo "=== release: whole course ==="
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target fitness-trail whole_course_e2e_tests
-ctest --preset release -R '^e2e_whole_course$' --output-on-failure
+# The optimised build plays the whole course too (the other tests ran above): the play
+# command's own build (already there after scripts/play.sh) is the runner the debug build's
+# course bot drives, so no second optimised build of the game is made for it.
+echo "=== optimised build: whole course ==="
+cmake --preset play >/dev/null
+cmake --build --preset play -j "$jobs" --target fitness-trail
+FT_COURSE_RUNNER="$PWD/build/play/desktop/fitness-trail" \
+  ctest --preset debug -R '^e2e_whole_course$' --output-on-failure

@@ -41,6 +41,10 @@ if [ "$deps" -eq 1 ]; then
   bash scripts/install-web-deps.sh
 fi
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+# emcc runs its compiles through the compiler cache the native builds use, where there is one.
+if [ -z "${EM_COMPILER_WRAPPER:-}" ] && command -v ccache >/dev/null; then
+  export EM_COMPILER_WRAPPER=ccache
+fi
 prefix="$(bash scripts/web-libs.sh | tail -n1)"
 
 emcmake cmake -G Ninja -S . -B "$build" -Wno-dev -DCMAKE_BUILD_TYPE=Release \

@@ -1,6 +1,6 @@
 #include "toolkit/FT_BaseLayer.hpp"
 
-#include "shell/HostEntries.hpp"
+#include "shell/bridge/HostEntries.hpp"
 
 bool FT_BaseLayer::init() {
     if (!engine::Layer::init()) return false;

@@ -62,6 +62,13 @@ EMSCRIPTEN_KEEPALIVE void ft_web_tilt(float* xyz) {
     xyz[2] = t.z;
 }
 
+/// The design canvas the game is laid out on (units), into wh[0..1].
+EMSCRIPTEN_KEEPALIVE void ft_web_canvas(float* wh) {
+    const engine::Size canvas = engine::Director::getInstance()->getWinSize();
+    wh[0] = canvas.width;
+    wh[1] = canvas.height;
+}
+
 /// A stored value of the game's progress (`fallback` when unset).
 EMSCRIPTEN_KEEPALIVE int ft_web_stored(const char* key, int fallback) {
     if (!key || !WebRunner::instance()) return fallback;

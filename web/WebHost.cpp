@@ -1,7 +1,7 @@
 #include "web/WebHost.hpp"
 
 #include "engine/core/Log.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "web/PageCalls.hpp"
 
 void WebHost::install() {

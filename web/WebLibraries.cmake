@@ -28,14 +28,3 @@ set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY
   INTERFACE_INCLUDE_DIRECTORIES "${FT_WEB_PREFIX}/include/SDL2")
 # One thread: the standard library's mutexes are there and cost nothing.
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
-
-# The host bridge's declarations name JNI types; the JDK's jni.h declares them for any
-# target (no JVM is linked, the bridge uses its native table).
-find_program(FT_JAVAC javac)
-if(NOT FT_JAVAC)
-  message(FATAL_ERROR "the web build needs the JDK's jni.h (openjdk-17-jdk-headless)")
-endif()
-file(REAL_PATH "${FT_JAVAC}" FT_JAVAC_REAL)
-get_filename_component(FT_JDK "${FT_JAVAC_REAL}" DIRECTORY)
-get_filename_component(FT_JDK "${FT_JDK}" DIRECTORY)
-set(JNI_INCLUDE_DIRS "${FT_JDK}/include" "${FT_JDK}/include/linux")

@@ -11,7 +11,7 @@
 #include "engine/platform/web/WebPlatform.hpp"
 #include "engine/platform/web/WebStorage.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/GameStartup.hpp"
+#include "shell/startup/GameStartup.hpp"
 #include "web/PageCalls.hpp"
 #include "web/WebHost.hpp"
 

@@ -83,6 +83,23 @@
     if (!exitDialog.hidden || !goodbye.hidden) e.stopPropagation();
   }, true);
 
+  // --- Keys the game does not use belong to the browser: SDL cancels the browser's own
+  // action for every key it is shown, so F5, Ctrl+R, Ctrl+W or Alt+Left would do nothing
+  // while the game has focus. Only these reach it (back, menu, tilt), and only bare: with
+  // Ctrl, Alt or the system key a key is the browser's shortcut.
+  var gameKeys = { Escape: true, F1: true, ArrowLeft: true, ArrowRight: true, ArrowUp: true,
+                   ArrowDown: true };
+  function forTheBrowser(e) {
+    if (!gameKeys[e.key]) return true;
+    // A game key let go reaches the game whatever else is held, or its tilt would stay.
+    return e.type !== "keyup" && (e.ctrlKey || e.altKey || e.metaKey);
+  }
+  ["keydown", "keypress", "keyup"].forEach(function (type) {
+    window.addEventListener(type, function (e) {
+      if (forTheBrowser(e)) e.stopPropagation();
+    }, true);
+  });
+
   window.ftPage = {
     state: "loading",
     started: function () {
@@ -122,6 +139,16 @@
         if (!found) return null;
         var r = canvas.getBoundingClientRect();
         return { x: r.left + Module.getValue(out, "float"), y: r.top + Module.getValue(out + 4, "float") };
+      } finally {
+        Module._free(out);
+      }
+    },
+    canvasSize: function () {
+      var out = Module._malloc(8);
+      try {
+        call("ft_web_canvas", out);
+        return { width: Math.round(10 * Module.getValue(out, "float")) / 10,
+                 height: Math.round(10 * Module.getValue(out + 4, "float")) / 10 };
       } finally {
         Module._free(out);
       }

@@ -50,6 +50,7 @@ Director::~Director() = default;
 void Director::reset() {
     Director* d = getInstance();
     g_touches.clear();
+    d->m_overlay.reset();
     d->m_next.reset();
     if (d->m_running) {
         d->m_running->onExitTransitionDidStart();
@@ -300,7 +301,10 @@ void Director::drawScene() {
     if (!m_renderer) return;
     m_renderer->beginFrame(m_winSize);
     if (m_running) m_running->visit(*m_renderer, AffineTransform::identity());
+    if (m_overlay) m_overlay->visit(*m_renderer, AffineTransform::identity());
     m_renderer->endFrame();
 }
+
+void Director::setOverlay(Node* overlay) { m_overlay = overlay; }
 
 }  // namespace engine

@@ -93,6 +93,11 @@ public:
     void setRenderer(Renderer* renderer) { m_renderer = renderer; }
     [[nodiscard]] Renderer* renderer() const { return m_renderer; }
     void drawScene();
+    /// A node drawn above the running scene (in canvas units, after it) until cleared with
+    /// null, retained meanwhile. It takes no part in input, schedules or actions: whoever
+    /// sets it (a host's modal dialog) hit-tests it and holds the game's frames meanwhile.
+    void setOverlay(Node* overlay);
+    [[nodiscard]] Node* overlay() const { return m_overlay.get(); }
 
     [[nodiscard]] Scheduler* getScheduler() const { return m_scheduler.get(); }
     [[nodiscard]] ActionManager* getActionManager() const { return m_actionManager.get(); }
@@ -120,6 +125,7 @@ private:
     bool m_animating = true;
 
     Ref<Scene> m_running;
+    Ref<Node> m_overlay;
     Ref<Scene> m_next;
     bool m_nextFromTransition = false;
     std::vector<Ref<Scene>> m_stack;

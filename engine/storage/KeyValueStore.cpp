@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -11,6 +14,7 @@
 #include <new>
 #include <random>
 #include <system_error>
+#include <type_traits>
 
 #include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
@@ -147,6 +151,8 @@ struct SharedState {
     KeyValueStore::CommitListener commitListener = nullptr;
 };
 
+std::atomic<bool> g_logsMemoryOnly{true};
+
 SharedState& sharedState() {
     static SharedState s;
     return s;
@@ -187,6 +193,23 @@ void KeyValueStore::close() {
     m_db = nullptr;
 }
 
+void KeyValueStore::setLogsMemoryOnly(bool on) { g_logsMemoryOnly.store(on); }
+
+void KeyValueStore::memoryOnly(const char* format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::string reason = text;
+    constexpr std::string_view prefix = "KeyValueStore warning: ";
+    constexpr std::string_view suffix = "; values are kept in memory only";
+    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+    if (reason.ends_with(suffix)) reason.erase(reason.size() - suffix.size());
+    m_memoryOnlyReason = std::move(reason);
+    if (g_logsMemoryOnly.load()) log("%s", text);
+}
+
 void KeyValueStore::open() {
     useBlockAllocatorForSqlite();
     if (m_file.has_parent_path()) {
@@ -194,7 +217,8 @@ void KeyValueStore::open() {
         std::filesystem::create_directories(m_file.parent_path(), ec);
     }
     if (!setAsideForeignJournal()) {
-        log("KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
+        memoryOnly(
+            "KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
             "values are kept in memory only",
             m_file.c_str(), kJournal, m_file.c_str());
         return;
@@ -207,17 +231,18 @@ void KeyValueStore::open() {
     if (result == OpenResult::Busy) {
         // Possibly another running copy of the game, or a passing I/O fault: the file may
         // be fine, so leave it where it is.
-        log("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
-            m_file.c_str(), why.c_str());
+        memoryOnly("KeyValueStore warning: cannot use %s now (%s); values are kept in memory only",
+                   m_file.c_str(), why.c_str());
         return;
     }
     if (!pathExists(m_file)) {
-        log("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
-            m_file.c_str(), why.c_str());
+        memoryOnly("KeyValueStore warning: cannot create %s (%s); values are kept in memory only",
+                   m_file.c_str(), why.c_str());
         return;
     }
     if (!moveAside()) {
-        log("KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
+        memoryOnly(
+            "KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
             "kept in memory only",
             m_file.c_str(), why.c_str());
         return;
@@ -228,7 +253,8 @@ void KeyValueStore::open() {
     if (tryOpen(again) != OpenResult::Ok) {
         close();
         m_values.clear();
-        log("KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
+        memoryOnly(
+            "KeyValueStore warning: cannot start a fresh store at %s (%s); values are kept in "
             "memory only",
             m_file.c_str(), again.c_str());
     }
@@ -449,23 +475,122 @@ void KeyValueStore::setCommitListener(CommitListener listener) {
 bool KeyValueStore::flush() {
     bool committed = false;
     const bool ok = commitPending(committed);
-    if (committed) {
-        CommitListener listener = nullptr;
-        {
-            auto& s = sharedState();
-            std::lock_guard lock(s.mutex);
-            listener = s.commitListener;
-        }
-        if (listener) listener(m_file);
-    }
+    if (committed) notifyCommitted();
     return ok;
 }
 
-bool KeyValueStore::commitPending(bool& committed) {
+bool KeyValueStore::runTransaction(std::span<const StoreStatement> statements) {
+    bool committed = false;
+    const bool ok = commitPending(committed, statements);
+    if (committed) notifyCommitted();
+    return ok;
+}
+
+void KeyValueStore::notifyCommitted() {
+    CommitListener listener = nullptr;
+    {
+        auto& s = sharedState();
+        std::lock_guard lock(s.mutex);
+        listener = s.commitListener;
+    }
+    if (listener) listener(m_file);
+}
+
+void KeyValueStore::queueRow(const char* sql, std::span<const std::int64_t> params) {
     std::lock_guard lock(m_mutex);
-    if (m_pending.empty()) return true;
+    QueuedRow row{sql, {}, std::min(params.size(), kMaxRowParams)};
+    std::copy_n(params.begin(), row.count, row.params.begin());
+    m_rows.push_back(row);
+}
+
+namespace {
+
+bool bindAll(sqlite3_stmt* s, std::span<const StoreParam> params) {
+    int i = 1;
+    for (const StoreParam& p : params) {
+        const int rc = std::visit(
+            [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::int64_t>) {
+                    return sqlite3_bind_int64(s, i, v);
+                } else {
+                    return sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()),
+                                             SQLITE_TRANSIENT);
+                }
+            },
+            p);
+        if (rc != SQLITE_OK) return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace
+
+void KeyValueStore::writeQueuedRows() {
+    for (const QueuedRow& row : m_rows) {
+        sqlite3_exec(m_db, "SAVEPOINT queued_row", nullptr, nullptr, nullptr);
+        Stmt s = prepare(m_db, row.sql);
+        bool ok = s != nullptr;
+        for (std::size_t i = 0; ok && i < row.count; ++i) {
+            ok = sqlite3_bind_int64(s.get(), static_cast<int>(i + 1), row.params[i]) == SQLITE_OK;
+        }
+        if (ok) ok = sqlite3_step(s.get()) == SQLITE_DONE;
+        if (!ok) {
+            log("KeyValueStore warning: a row for %s was not written: %s", m_file.c_str(),
+                sqlite3_errmsg(m_db));
+            sqlite3_exec(m_db, "ROLLBACK TO queued_row", nullptr, nullptr, nullptr);
+        }
+        sqlite3_exec(m_db, "RELEASE queued_row", nullptr, nullptr, nullptr);
+    }
+}
+
+bool KeyValueStore::query(const char* sql, std::span<const StoreParam> params,
+                          const std::function<void(std::span<const StoreCell>)>& onRow) const {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Stmt s = prepare(m_db, sql);
+    if (!s || !bindAll(s.get(), params)) {
+        log("KeyValueStore warning: cannot read from %s: %s", m_file.c_str(), sqlite3_errmsg(m_db));
+        return false;
+    }
+    std::vector<StoreCell> cells(static_cast<std::size_t>(sqlite3_column_count(s.get())));
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const int col = static_cast<int>(c);
+            switch (sqlite3_column_type(s.get(), col)) {
+                case SQLITE_NULL:
+                    cells[c] = std::monostate{};
+                    break;
+                case SQLITE_INTEGER:
+                    cells[c] = static_cast<std::int64_t>(sqlite3_column_int64(s.get(), col));
+                    break;
+                default: {
+                    auto text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), col));
+                    cells[c] =
+                        std::string(text ? text : "",
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s.get(), col)));
+                }
+            }
+        }
+        onRow(cells);
+    }
+    if (rc != SQLITE_DONE) {
+        log("KeyValueStore warning: reading from %s failed: %s", m_file.c_str(),
+            sqlite3_errmsg(m_db));
+        return false;
+    }
+    return true;
+}
+
+bool KeyValueStore::commitPending(bool& committed, std::span<const StoreStatement> statements) {
+    std::lock_guard lock(m_mutex);
+    if (m_pending.empty() && m_rows.empty() && statements.empty()) return true;
     if (!m_db) {
-        log("KeyValueStore warning: %zu writes not saved: no store file", m_pending.size());
+        log("KeyValueStore warning: %zu writes not saved: no store file",
+            m_pending.size() + m_rows.size() + statements.size());
+        // Rows have no reader in memory; keeping them would only let them pile up.
+        m_rows.clear();
         return false;
     }
 
@@ -489,6 +614,15 @@ bool KeyValueStore::commitPending(bool& committed) {
     }
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
+    writeQueuedRows();
+    for (const StoreStatement& statement : statements) {
+        Stmt s = prepare(m_db, statement.sql);
+        if (!s || !bindAll(s.get(), statement.params)) return failed("prepare");
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) return failed("statement");
+    }
     const int done = sqlite3_step(m_commit);
     sqlite3_reset(m_commit);
     if (done != SQLITE_DONE) return failed("commit");
@@ -496,7 +630,14 @@ bool KeyValueStore::commitPending(bool& committed) {
         m_values.insert_or_assign(key, value);
     }
     m_pending.clear();
+    m_rows.clear();
     committed = true;
+    if (!statements.empty()) {
+        std::string why;
+        if (!loadAll(why)) {
+            log("KeyValueStore warning: cannot read %s again: %s", m_file.c_str(), why.c_str());
+        }
+    }
     return true;
 }
 

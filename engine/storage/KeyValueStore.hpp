@@ -1,10 +1,16 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/core/PoolAllocator.hpp"
 
@@ -12,6 +18,16 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
+
+/// A value for one parameter of a statement: always bound, never pasted into the SQL.
+using StoreParam = std::variant<std::int64_t, std::string_view>;
+/// One column of a row read by `KeyValueStore::query`.
+using StoreCell = std::variant<std::monostate, std::int64_t, std::string>;
+/// One statement of `KeyValueStore::runTransaction`.
+struct StoreStatement {
+    const char* sql;
+    std::vector<StoreParam> params;
+};
 
 /// Persistent integer store backed by SQLite. Writes since the last flush are held in
 /// memory and commit together, as one transaction with synchronous=FULL, at `flush()`:
@@ -53,6 +69,24 @@ public:
     /// the commit failed; the writes stay pending for the next flush.
     bool flush();
 
+    // Tables of the caller's own beside the key-value table, in the same file. The SQL is
+    // the caller's constant text; outside values only ever arrive as parameters.
+
+    /// Queues an integer row write (`sql` with ?1..?N, N at most kMaxRowParams) for the next
+    /// flush, in the same transaction as the keys, so a crash keeps both or neither. A row
+    /// that fails (its table missing or damaged) is logged and dropped, and the keys still
+    /// commit: a table of the caller's never stops the store. `sql` must outlive the flush.
+    static constexpr std::size_t kMaxRowParams = 12;
+    void queueRow(const char* sql, std::span<const std::int64_t> params);
+    /// Commits the pending keys, the queued rows and `statements` together now, all or none
+    /// (a failing statement rolls everything back; the keys and rows stay pending). The
+    /// statements may rewrite the key-value table: the keys are read again afterwards.
+    bool runTransaction(std::span<const StoreStatement> statements);
+    /// Runs a read and hands every row to `onRow`. False (and logs once per call) when the
+    /// statement fails, as on a missing or damaged table, or without a store file.
+    bool query(const char* sql, std::span<const StoreParam> params,
+               const std::function<void(std::span<const StoreCell>)>& onRow) const;
+
     /// Every stored key with its value, pending writes included (for state dumps).
     [[nodiscard]] std::map<std::string, int> snapshot() const;
     [[nodiscard]] const std::filesystem::path& file() const { return m_file; }
@@ -62,11 +96,20 @@ public:
     [[nodiscard]] const std::filesystem::path& quarantinedFile() const { return m_quarantined; }
     /// False when the store could not get a file and keeps its values in memory only.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
+    /// Why the store keeps its values in memory only ("cannot create FILE (why)"); empty
+    /// while it has a file.
+    [[nodiscard]] const std::string& memoryOnlyReason() const { return m_memoryOnlyReason; }
+    /// Whether a store that falls back to memory at open logs why (the default). A host that
+    /// tells the player itself turns it off and says memoryOnlyReason() in its own words,
+    /// so the terminal gets one message. Takes effect for stores opened after the call.
+    static void setLogsMemoryOnly(bool on);
 
 private:
     enum class OpenResult { Ok, Damaged, Busy };
 
     void open();
+    /// Logs (unless turned off) and keeps why the store runs in memory only.
+    void memoryOnly(const char* format, ...) __attribute__((format(printf, 2, 3)));
     OpenResult tryOpen(std::string& why);
     bool loadAll(std::string& why);
     /// Gives a store without an identity one, so that journals of other stores can be told
@@ -77,13 +120,17 @@ private:
     /// Moves a hot journal that was not written for the file aside, with a copy of the file,
     /// before SQLite replays it. False when it should be moved and cannot be.
     bool setAsideForeignJournal();
-    bool commitPending(bool& committed);
+    bool commitPending(bool& committed, std::span<const StoreStatement> statements = {});
+    /// Runs the queued rows inside the open transaction, each under a savepoint.
+    void writeQueuedRows();
+    void notifyCommitted();
     bool moveAside();
     [[nodiscard]] std::filesystem::path freeQuarantineName() const;
     void close();
 
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
+    std::string m_memoryOnlyReason;
     sqlite3* m_db = nullptr;
     // Prepared once and reused by every flush, so a flush parses no SQL.
     sqlite3_stmt* m_upsert = nullptr;
@@ -96,6 +143,12 @@ private:
         std::map<PoolString, int, std::less<>, PoolAllocator<std::pair<const PoolString, int>>>;
     Values m_values;   // committed values
     Values m_pending;  // written since the last flush
+    struct QueuedRow {
+        const char* sql;
+        std::array<std::int64_t, kMaxRowParams> params;
+        std::size_t count;
+    };
+    std::vector<QueuedRow, PoolAllocator<QueuedRow>> m_rows;  // written at the next flush
 };
 
 }  // namespace engine

@@ -123,12 +123,12 @@ void BarbellManTag::drawDriftStep() {
 }
 
 void BarbellManTag::drawDirection() {
-    m_direction = drawRandom(0, 99) <= 49 ? kClockwise : kAnticlockwise;
+    m_direction = drawRandom(0, 99) <= 49 ? Direction::Clockwise : Direction::Anticlockwise;
 }
 
 void BarbellManTag::update(float) {
     auto* game = dynamic_cast<FT_BarbellScene*>(getParent());
-    if (!game || game->getRoundState() != FT_BarbellScene::kPlaying) return;
+    if (!game || game->getPhase() != FT_BarbellScene::Phase::Playing) return;
 
     if (++m_frameCounter == kStepFrames) {
         drawDriftStep();
@@ -140,7 +140,7 @@ void BarbellManTag::update(float) {
         drawDirection();
         ChangeManToRotate();
     }
-    m_angle += m_direction == kClockwise ? m_driftStep : -m_driftStep;
+    m_angle += m_direction == Direction::Clockwise ? m_driftStep : -m_driftStep;
     m_upperBody->setRotation(m_angle);
 
     if (std::fabs(m_angle) > kFallAngle) {
@@ -151,7 +151,7 @@ void BarbellManTag::update(float) {
 }
 
 void BarbellManTag::ChangeManToRotate() {
-    if (m_direction == kUndrawn) return;
+    if (m_direction == Direction::Undrawn) return;
     m_leftEyeball->setVisible(false);
     m_rightEyeball->setVisible(false);
     m_leftEye->setTexture(barbellTexture("eye_left_2.png"));
@@ -171,17 +171,19 @@ void BarbellManTag::EndRotate() {
     relax(m_leftBrow, m_leftBrowRelaxed.get());
     relax(m_rightBrow, m_rightBrowRelaxed.get());
     relax(m_mouth, m_mouthRelaxed.get());
-    const float side = m_direction == kClockwise ? 90.0f : -90.0f;
+    const float side = m_direction == Direction::Clockwise ? 90.0f : -90.0f;
     m_upperBody->runAction(engine::RotateTo::create(kFallSeconds, side));
     m_lowerBody->runAction(engine::RotateTo::create(kFallSeconds, side));
 }
 
 void BarbellManTag::pushAnticlockwise() {
     m_angle -= kPushDegrees;
-    if (m_direction == kClockwise && m_angle < 0.0f) m_direction = kAnticlockwise;
+    if (m_direction == Direction::Clockwise && m_angle < 0.0f)
+        m_direction = Direction::Anticlockwise;
 }
 
 void BarbellManTag::pushClockwise() {
     m_angle += kPushDegrees;
-    if (m_direction == kAnticlockwise && m_angle > 0.0f) m_direction = kClockwise;
+    if (m_direction == Direction::Anticlockwise && m_angle > 0.0f)
+        m_direction = Direction::Clockwise;
 }

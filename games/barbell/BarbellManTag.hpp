@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/assets/Texture.hpp"
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Ref.hpp"
@@ -13,7 +15,7 @@
 class BarbellManTag : public engine::Sprite {
 public:
     /// Which way the tilt drifts.
-    enum Direction { kUndrawn = 0, kAnticlockwise = 1, kClockwise = 2 };
+    enum class Direction : std::uint8_t { Undrawn = 0, Anticlockwise = 1, Clockwise = 2 };
 
     /// A drift step is 1 to 4 of these, in degrees per frame.
     static constexpr float kStepUnit = 0.0625f;
@@ -51,7 +53,7 @@ public:
     [[nodiscard]] float getAngle() const { return m_angle; }
     [[nodiscard]] float getDriftStep() const { return m_driftStep; }
     [[nodiscard]] int getFrameCounter() const { return m_frameCounter; }
-    [[nodiscard]] int getDirection() const { return m_direction; }
+    [[nodiscard]] Direction getDirection() const { return m_direction; }
     [[nodiscard]] bool isStartPending() const { return m_startPending; }
     [[nodiscard]] engine::Sprite* getUpperBody() const { return m_upperBody; }
     [[nodiscard]] engine::Sprite* getLowerBody() const { return m_lowerBody; }
@@ -91,6 +93,6 @@ private:
     float m_angle = 0.0f;  // degrees, clockwise positive
     float m_driftStep = 0.0f;
     int m_frameCounter = 0;
-    int m_direction = kUndrawn;
+    Direction m_direction = Direction::Undrawn;
     bool m_startPending = true;
 };

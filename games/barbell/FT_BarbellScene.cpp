@@ -101,16 +101,16 @@ void FT_BarbellScene::AddManToScene() {
     m_man->scheduleUpdate();
 }
 
-int FT_BarbellScene::getRoundState() const {
+FT_BarbellScene::Phase FT_BarbellScene::getPhase() const {
     switch (roundState()) {
         case FT_RoundState::Waiting:
-            return kWaiting;
+            return Phase::Waiting;
         case FT_RoundState::Playing:
-            return m_fallen ? kFallen : kPlaying;
+            return m_fallen ? Phase::Fallen : Phase::Playing;
         case FT_RoundState::Ended:
             break;
     }
-    return kOver;
+    return Phase::Over;
 }
 
 void FT_BarbellScene::ClickLeftCallBack(engine::Object*) {

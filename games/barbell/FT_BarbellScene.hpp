@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Geometry.hpp"
 #include "engine/core/Ref.hpp"
 #include "games/FT_MiniGameContract.hpp"
@@ -23,9 +25,9 @@ public:
     static constexpr int kGameId = 2;
     static constexpr int kButtonMenuTag = 100;
 
-    /// The round state as the game tells it: the contract's waiting, playing and ended,
+    /// The round's phase as the game tells it: the contract's waiting, playing and ended,
     /// with playing split into upright and fallen (the wait before the game-over panel).
-    enum RoundState { kWaiting = 0, kPlaying = 1, kFallen = 2, kOver = 3 };
+    enum class Phase : std::uint8_t { Waiting = 0, Playing = 1, Fallen = 2, Over = 3 };
 
     static engine::Scene* scene();
     static FT_BarbellScene* create();
@@ -39,7 +41,7 @@ public:
     /// The right button: pushes him clockwise.
     void ClickRightCallBack(engine::Object* sender);
 
-    [[nodiscard]] int getRoundState() const;
+    [[nodiscard]] Phase getPhase() const;
     /// He has gone over: the time stops and the game-over panel follows kFallFrames later.
     void fall() { m_fallen = true; }
     /// Frames he has stayed up: the result.

@@ -88,16 +88,16 @@ bool FT_RopeSkippingScene::init() {
     return true;
 }
 
-int FT_RopeSkippingScene::getRoundState() const {
+FT_RopeSkippingScene::Phase FT_RopeSkippingScene::getPhase() const {
     switch (roundState()) {
         case FT_RoundState::Waiting:
-            return kWaiting;
+            return Phase::Waiting;
         case FT_RoundState::Playing:
-            return m_tripped ? kTripped : kPlaying;
+            return m_tripped ? Phase::Tripped : Phase::Playing;
         case FT_RoundState::Ended:
             break;
     }
-    return kOver;
+    return Phase::Over;
 }
 
 void FT_RopeSkippingScene::startPlay() {
@@ -105,7 +105,7 @@ void FT_RopeSkippingScene::startPlay() {
 }
 
 void FT_RopeSkippingScene::buttonClickCallBack(engine::Object*) {
-    if (m_man->isJumping() || getRoundState() != kPlaying) return;
+    if (m_man->isJumping() || getPhase() != Phase::Playing) return;
     m_man->setJumping(true);
     engine::AudioEngine::shared().playEffect("jump.mp3");
     m_tapHint.dismiss();

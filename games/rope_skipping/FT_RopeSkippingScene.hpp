@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Ref.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_TapHint.hpp"
@@ -25,9 +27,9 @@ public:
     /// Seconds between rope steps.
     static constexpr float kRopeStepSeconds = 0.02f;
 
-    /// The round state as the game tells it: the contract's waiting, playing and ended,
+    /// The round's phase as the game tells it: the contract's waiting, playing and ended,
     /// with playing split into on his feet and tripped.
-    enum RoundState { kWaiting = 0, kPlaying = 1, kTripped = 2, kOver = 3 };
+    enum class Phase : std::uint8_t { Waiting = 0, Playing = 1, Tripped = 2, Over = 3 };
 
     static engine::Scene* scene();
     static FT_RopeSkippingScene* create();
@@ -37,7 +39,7 @@ public:
     /// The jump button.
     void buttonClickCallBack(engine::Object* sender);
 
-    [[nodiscard]] int getRoundState() const;
+    [[nodiscard]] Phase getPhase() const;
     /// A rope pass found him on the ground: he stays down for kTripFrames.
     void trip() { m_tripped = true; }
     [[nodiscard]] int getTripCounter() const { return m_tripCounter; }

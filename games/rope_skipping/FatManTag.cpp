@@ -59,12 +59,12 @@ void FatManTag::land() {
 void FatManTag::update(float) {
     auto* game = dynamic_cast<FT_RopeSkippingScene*>(getParent());
     if (!game) return;
-    const int state = game->getRoundState();
-    if (state == FT_RopeSkippingScene::kTripped) {
+    const FT_RopeSkippingScene::Phase phase = game->getPhase();
+    if (phase == FT_RopeSkippingScene::Phase::Tripped) {
         showFallen();
         return;
     }
-    if (state != FT_RopeSkippingScene::kPlaying) return;
+    if (phase != FT_RopeSkippingScene::Phase::Playing) return;
 
     // Asked again every frame while jumping: a pending request is only renewed, so the
     // steps follow each other a few frames apart.

@@ -25,7 +25,7 @@
 #include "games/trampoline/JianTou.hpp"
 #include "games/trampoline/Jumper.hpp"
 #include "games/trampoline/ProgressBar.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "toolkit/FT_BgLayer.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
 #include "toolkit/FitnessUtil.hpp"
@@ -231,18 +231,19 @@ float FT_TrampolineScene::manImageHeight() const {
     return image ? image->getContentSize().height : 0.0f;
 }
 
-int FT_TrampolineScene::zoneOfPower(float power) {
-    if (power > kPerfectTop && power <= 1.0f) return ProgressBar::kTooStrong;
+ProgressBar::Zone FT_TrampolineScene::zoneOfPower(float power) {
+    if (power > kPerfectTop && power <= 1.0f) return ProgressBar::Zone::TooStrong;
     if (static_cast<double>(power) >= kPerfectBottom && power <= kPerfectTop) {
-        return ProgressBar::kPerfect;
+        return ProgressBar::Zone::Perfect;
     }
-    if (power >= 0.0f && static_cast<double>(power) < kPerfectBottom) return ProgressBar::kWeak;
-    return ProgressBar::kNoJump;
+    if (power >= 0.0f && static_cast<double>(power) < kPerfectBottom)
+        return ProgressBar::Zone::Weak;
+    return ProgressBar::Zone::NoJump;
 }
 
-int FT_TrampolineScene::pointsFor(int zone, float power, float barHeight) {
-    if (zone == ProgressBar::kPerfect) return kPerfectPoints;
-    if (zone != ProgressBar::kWeak) return 0;
+int FT_TrampolineScene::pointsFor(ProgressBar::Zone zone, float power, float barHeight) {
+    if (zone == ProgressBar::Zone::Perfect) return kPerfectPoints;
+    if (zone != ProgressBar::Zone::Weak) return 0;
     // Step by step in single precision: the order decides where the truncation lands.
     float points = 2.0f * power;
     points *= barHeight;
@@ -270,13 +271,13 @@ void FT_TrampolineScene::menuCallBack(engine::Object*) {
     m_power = m_arrow->moveRotatio();
 
     const float fullHeight = m_topPoint.y - 0.89f * manImageHeight();
-    m_man->setState(Jumper::kJumpRequested);
+    m_man->setState(Jumper::State::JumpRequested);
     if (m_power > kPerfectTop && m_power <= 1.0f) {
-        m_man->setKind(Jumper::kCrash);
+        m_man->setKind(Jumper::Kind::Crash);
         m_power = 1.0f;
         m_jumpHeight = fullHeight;
     } else if (m_power >= 0.0f && m_power <= kPerfectTop) {
-        m_man->setKind(Jumper::kBounce);
+        m_man->setKind(Jumper::Kind::Bounce);
         m_jumpHeight = fullHeight * m_power;
     }
     m_man->setHeight(m_jumpHeight);
@@ -341,10 +342,10 @@ void FT_TrampolineScene::updateJumperPosition() {
 }
 
 void FT_TrampolineScene::playYingZiAnimation() {
-    if (m_man->getState() != Jumper::kJumpRequested) return;
-    if (m_man->getKind() == Jumper::kCrash) {
+    if (m_man->getState() != Jumper::State::JumpRequested) return;
+    if (m_man->getKind() == Jumper::Kind::Crash) {
         m_shadow->runAction(engine::ScaleTo::create(0.3f, 0.3f));
-    } else if (m_man->getKind() == Jumper::kBounce) {
+    } else if (m_man->getKind() == Jumper::Kind::Bounce) {
         m_shadow->runAction(engine::Sequence::create(engine::ScaleTo::create(0.19f, 1.0f - m_power),
                                                      engine::ScaleTo::create(0.19f, 1.0f)));
     }
@@ -374,7 +375,8 @@ engine::Vec2 FT_TrampolineScene::rockOrigin() const {
 }
 
 void FT_TrampolineScene::afterJumpeAnimation() {
-    if (m_man->getState() == Jumper::kJumpRequested && m_man->getKind() == Jumper::kCrash) {
+    if (m_man->getState() == Jumper::State::JumpRequested &&
+        m_man->getKind() == Jumper::Kind::Crash) {
         const engine::Vec2 origin = rockOrigin();
         char file[16];
         for (int i = 0; i < kRockCount; ++i) {

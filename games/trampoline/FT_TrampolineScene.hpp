@@ -7,6 +7,7 @@
 #include "engine/core/Ref.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_TapHint.hpp"
+#include "games/trampoline/ProgressBar.hpp"
 
 namespace engine {
 class Layer;
@@ -19,7 +20,6 @@ class Sprite;
 
 class JianTou;
 class Jumper;
-class ProgressBar;
 
 /// Station 4: the man stands on a trampoline under a roof; an arrow slides up and down a
 /// power bar beside him. Pressing the jump button stops the arrow, and its height is the
@@ -45,9 +45,9 @@ public:
     void onEnter() override;
 
     /// Zone of a power: weak, perfect or too strong (ProgressBar::Zone).
-    [[nodiscard]] static int zoneOfPower(float power);
+    [[nodiscard]] static ProgressBar::Zone zoneOfPower(float power);
     /// Points of a jump by its zone and power on a bar picture `barHeight` high.
-    [[nodiscard]] static int pointsFor(int zone, float power, float barHeight);
+    [[nodiscard]] static int pointsFor(ProgressBar::Zone zone, float power, float barHeight);
     /// The rating picture for a jump's points.
     [[nodiscard]] static const char* ratingFor(int points);
 

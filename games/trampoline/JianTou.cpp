@@ -38,15 +38,15 @@ void JianTou::rest() {
 void JianTou::updatePosition(float) {
     if (m_atBottom) {
         m_atBottom = false;
-        m_direction = kUp;
+        m_direction = Direction::Up;
     } else if (m_atTop) {
         m_atTop = false;
-        m_direction = kDown;
+        m_direction = Direction::Down;
     }
 
     const float b = barHeight();
     float y = getPositionY();
-    if (m_direction == kUp) {
+    if (m_direction == Direction::Up) {
         y += static_cast<float>(m_step);
         if (y > kTop * b) {
             y = kTop * b;
@@ -58,7 +58,7 @@ void JianTou::updatePosition(float) {
         if (y < kBottom * b) {
             y = kBottom * b;
             rest();
-            m_direction = kUp;
+            m_direction = Direction::Up;
             m_atTop = false;
             m_atBottom = true;
             m_ratio = 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Sprite.hpp"
 
 /// The aim arrow of the trampoline: it slides up and down the power bar, resting a second
@@ -17,7 +19,7 @@ public:
     static constexpr float kEveryFrame = 0.00001f;
     static constexpr int kStartStep = 2;
 
-    enum Direction { kUp = 0, kDown = 1 };
+    enum class Direction : std::uint8_t { Up = 0, Down = 1 };
 
     static JianTou* create();
 
@@ -37,7 +39,7 @@ public:
     void setInterval(float interval) { m_interval = interval; }
     [[nodiscard]] int getStep() const { return m_step; }
     void setStep(int step) { m_step = step; }
-    [[nodiscard]] int getDirection() const { return m_direction; }
+    [[nodiscard]] Direction getDirection() const { return m_direction; }
     [[nodiscard]] bool isAtBottom() const { return m_atBottom; }
     [[nodiscard]] bool isAtTop() const { return m_atTop; }
     [[nodiscard]] float getRatio() const { return m_ratio; }
@@ -51,7 +53,7 @@ private:
     engine::Sprite* m_image = nullptr;  // child of this sprite
     float m_interval = kEveryFrame;
     int m_step = kStartStep;
-    int m_direction = kUp;
+    Direction m_direction = Direction::Up;
     bool m_atBottom = true;
     bool m_atTop = false;
     float m_ratio = 0.0f;

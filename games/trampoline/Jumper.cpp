@@ -28,8 +28,8 @@ void Jumper::show(const char* picture) {
 }
 
 void Jumper::update() {
-    if (m_busy || m_state != kJumpRequested || !m_image) return;
-    if (m_kind == kBounce && m_height > 0.0f) {
+    if (m_busy || m_state != State::JumpRequested || !m_image) return;
+    if (m_kind == Kind::Bounce && m_height > 0.0f) {
         engine::AudioEngine::shared().playEffect("bengchuang.mp3");
         m_busy = true;
         show("ren2.png");
@@ -37,7 +37,7 @@ void Jumper::update() {
             engine::JumpTo::create(kBounceSeconds, {0.0f, 0.0f}, m_height, 1),
             engine::CallFunc::create(this, callfunc_selector(Jumper::updateJumperTexture)),
             engine::CallFunc::create(this, callfunc_selector(Jumper::updateStatus))));
-    } else if (m_kind == kCrash) {
+    } else if (m_kind == Kind::Crash) {
         show("ren2.png");
         m_image->runAction(engine::Sequence::create(
             engine::JumpTo::create(kCrashSeconds, {0.0f, m_height}, 0.0f, 1),
@@ -46,8 +46,8 @@ void Jumper::update() {
 }
 
 void Jumper::updateStatus() {
-    if (m_state == kJumpRequested && m_kind == kBounce) {
-        m_state = kJumpFinished;
+    if (m_state == State::JumpRequested && m_kind == Kind::Bounce) {
+        m_state = State::JumpFinished;
         m_busy = false;
         m_height = 0.0f;
     }

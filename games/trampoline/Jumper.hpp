@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Sprite.hpp"
 
-/// The man on the trampoline. The scene asks for a jump (state 1, a kind and a height) and
-/// starts it with update(): a bounce of that height that lands where he stood, or a crash
+/// The man on the trampoline. The scene asks for a jump (State::JumpRequested, a kind and a height)
+/// and starts it with update(): a bounce of that height that lands where he stood, or a crash
 /// straight up into the roof, where he stays until the scene replaces him. He draws
 /// nothing himself: his picture is a child at his origin.
 class Jumper : public engine::Sprite {
 public:
-    enum State { kNew = 0, kJumpRequested = 1, kJumpFinished = 2 };
-    enum Kind { kNone = 0, kBounce = 1, kCrash = 2 };
+    enum class State : std::uint8_t { New = 0, JumpRequested = 1, JumpFinished = 2 };
+    enum class Kind : std::uint8_t { None = 0, Bounce = 1, Crash = 2 };
 
     static constexpr float kBounceSeconds = 0.38f;
     static constexpr float kCrashSeconds = 0.2f;
@@ -32,10 +34,10 @@ public:
     [[nodiscard]] engine::Sprite* getImage() const { return m_image; }
     /// Forgets the picture after the scene has taken it away.
     void clearImage() { m_image = nullptr; }
-    [[nodiscard]] int getState() const { return m_state; }
-    void setState(int state) { m_state = state; }
-    [[nodiscard]] int getKind() const { return m_kind; }
-    void setKind(int kind) { m_kind = kind; }
+    [[nodiscard]] State getState() const { return m_state; }
+    void setState(State state) { m_state = state; }
+    [[nodiscard]] Kind getKind() const { return m_kind; }
+    void setKind(Kind kind) { m_kind = kind; }
     [[nodiscard]] float getHeight() const { return m_height; }
     void setHeight(float height) { m_height = height; }
     [[nodiscard]] bool isBusy() const { return m_busy; }
@@ -44,8 +46,8 @@ private:
     void show(const char* picture);
 
     engine::Sprite* m_image = nullptr;  // child of this sprite, or null once taken away
-    int m_state = kNew;
-    int m_kind = kNone;
+    State m_state = State::New;
+    Kind m_kind = Kind::None;
     float m_height = 0.0f;
     bool m_busy = false;
 };

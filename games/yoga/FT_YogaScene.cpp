@@ -126,16 +126,16 @@ void FT_YogaScene::didAccelerate(engine::Acceleration* acceleration) {
     m_lastSample = *acceleration;
 }
 
-int FT_YogaScene::getRoundState() const {
+FT_YogaScene::Phase FT_YogaScene::getPhase() const {
     switch (roundState()) {
         case FT_RoundState::Waiting:
-            return kWaiting;
+            return Phase::Waiting;
         case FT_RoundState::Playing:
-            return m_fallen ? kFallen : kBalancing;
+            return m_fallen ? Phase::Fallen : Phase::Balancing;
         case FT_RoundState::Ended:
             break;
     }
-    return kFinished;
+    return Phase::Finished;
 }
 
 void FT_YogaScene::startPlay() {

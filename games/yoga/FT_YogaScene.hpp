@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/Ref.hpp"
@@ -30,9 +31,9 @@ public:
     /// The tip-over after a fall, in seconds.
     static constexpr float kFallSeconds = 1.0f;
 
-    /// The round state as the game tells it: the contract's waiting, playing and ended,
+    /// The round's phase as the game tells it: the contract's waiting, playing and ended,
     /// with playing split into balancing and fallen (the wait before the overlay).
-    enum RoundState { kWaiting = 0, kBalancing = 1, kFallen = 2, kFinished = 3 };
+    enum class Phase : std::uint8_t { Waiting = 0, Balancing = 1, Fallen = 2, Finished = 3 };
 
     /// Where the drifts come from: the random draw, or a test's own sequence.
     using DriftSource = std::function<float()>;
@@ -56,7 +57,7 @@ public:
     /// Replaces the drift now in force, keeping its period (tests only).
     void setDrift(float degreesPerFrame) { m_drift = degreesPerFrame; }
 
-    [[nodiscard]] int getRoundState() const;
+    [[nodiscard]] Phase getPhase() const;
     [[nodiscard]] float getAngle() const { return m_angle; }
     [[nodiscard]] float getDrift() const { return m_drift; }
     [[nodiscard]] int getDriftFrames() const { return m_driftFrames; }

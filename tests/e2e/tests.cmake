@@ -101,6 +101,9 @@ target_compile_options(keyboard_balance_tests PRIVATE ${FT_WARNINGS})
 gtest_discover_tests(keyboard_balance_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 # The game in a window ended by SIGTERM, SIGINT or SIGHUP, with the exit confirmation up and without.
 ft_round_e2e_test(stop_signal DISCOVER)
+# The game's own exit question in a window: what keeps the game going and what ends it.
+ft_round_e2e_test(exit_confirmation DISCOVER)
+target_link_libraries(exit_confirmation_e2e_tests PRIVATE PkgConfig::SDL2)
 # The whole course, station after station, played by a bot that reads the dumps.
 ft_round_e2e_test(whole_course)
 set_tests_properties(e2e_whole_course PROPERTIES TIMEOUT 900)

@@ -417,6 +417,22 @@ TEST_F(KeyValueStoreTest, NoUsableLocationRunsInMemoryAndFlushReportsFailure) {
     EXPECT_EQ(readFile(m_dir / "plain-file"), "x");
 }
 
+TEST_F(KeyValueStoreTest, WithItsLogTurnedOffAStoreInMemoryOnlyKeepsWhyForItsHostToSay) {
+    writeFile(m_dir / "plain-file", "x");
+    const fs::path impossible = m_dir / "plain-file" / "store.sqlite";
+    KeyValueStore::setLogsMemoryOnly(false);
+    KeyValueStore quiet(impossible);
+    KeyValueStore::setLogsMemoryOnly(true);
+    EXPECT_FALSE(quiet.isPersistent());
+    EXPECT_FALSE(loggedWarningAbout(impossible)) << "the host says it";
+    EXPECT_EQ(quiet.memoryOnlyReason().rfind("cannot create " + impossible.string() + " (", 0), 0u)
+        << quiet.memoryOnlyReason();
+    KeyValueStore told(impossible);
+    EXPECT_TRUE(loggedWarningAbout(impossible)) << "logged again by default";
+    KeyValueStore fine(m_path);
+    EXPECT_TRUE(fine.memoryOnlyReason().empty());
+}
+
 TEST_F(KeyValueStoreTest, FailedFlushKeepsWritesPendingForTheNextFlush) {
     KeyValueStore s(m_path);
     s.setIntegerForKey("A", 1);

@@ -13,7 +13,7 @@
 #include "flow/FT_FailedScene.hpp"
 #include "flow/FT_GameOver.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {

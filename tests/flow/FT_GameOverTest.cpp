@@ -9,7 +9,7 @@
 #include "FlowStandInGame.hpp"
 #include "FlowTestHelpers.hpp"
 #include "engine/scene/Sprite.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "toolkit/FT_PopLayer.hpp"
 

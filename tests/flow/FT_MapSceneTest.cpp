@@ -14,9 +14,9 @@
 #include "engine/scene/TransitionScene.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_GameConfig.hpp"
-#include "flow/FT_Progress.hpp"
 #include "flow/FT_MapScene.hpp"
-#include "shell/HostBridge.hpp"
+#include "flow/FT_Progress.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {

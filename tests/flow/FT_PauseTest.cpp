@@ -12,7 +12,7 @@
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {

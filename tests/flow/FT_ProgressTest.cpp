@@ -7,7 +7,7 @@
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/PXAD.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {

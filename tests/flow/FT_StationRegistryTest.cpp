@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "flow/FT_GameConfig.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "support/SceneHarness.hpp"
 #include "toolkit/FitnessUtil.hpp"
@@ -92,6 +94,41 @@ TEST(StationRegistry, EveryStationFolderBuildsItsSceneThroughItsRow) {
         EXPECT_EQ(SceneHarness::findByClass(h.running(), e.sceneClass).size(), 1u);
     }
     EXPECT_GE(withScene, 1);
+}
+
+// The game's tables, now read from the rows the station folders fill in: every entry as the
+// game has it, so a number mistyped while moving it into a row shows here.
+TEST(StationRegistry, TheGameTablesReadTheRowsAndHoldTheGameNumbers) {
+    struct Column {
+        const char* name;
+        const FT_StationColumn& table;
+        std::vector<int> expected;
+    };
+    const Column columns[] = {
+        {"needLevelCalorie", needLevelCalorie, {25, 50, 120, 200, 400, 650, 1000, 2000}},
+        {"useMaxCla", useMaxCla, {30, 35, 40, 50, 60, 80, 100, 150}},
+        {"gameStarCla",
+         gameStarCla,
+         {10, 15, 6, 10, 160, 200, 60, 70, 8, 5, 15, 20, 80, 100, 100, 120}},
+        {"buttonPicPosX", buttonPicPosX, {105, 220, 63, 260, 145, 270, 64, 210}},
+        {"buttonPicPosY", buttonPicPosY, {62, 100, 180, 220, 290, 325, 370, 440}},
+        {"buttonPX", buttonPX, {65, 205, 114, 290, 160, 240, 45, 180}},
+        {"buttonPY", buttonPY, {45, 58, 159, 180, 240, 290, 315, 390}},
+    };
+    for (const Column& c : columns) {
+        for (int i = 0; i < static_cast<int>(c.expected.size()); ++i) {
+            EXPECT_EQ(c.table[i], c.expected[i]) << c.name << "[" << i << "]";
+        }
+    }
+    for (int k = 0; k < FT_StationId::kCount; ++k) EXPECT_EQ(needLevel[k], k + 1);
+    const FT_StationDef& dumbbell = FT_StationRegistry::station(FT_StationId::fromIndex(4));
+    EXPECT_EQ(gameStarCla[9], dumbbell.stars.second);
+    EXPECT_EQ(ft::courseCalories(), 4445);
+    EXPECT_EQ(ft::caloriesBelowLevel(3), 25 + 50 + 120);
+    EXPECT_EQ(ft::caloriesBelowLevel(12), 4445);
+    // Past the stations a table reads the nearest row instead of memory beyond the rows.
+    EXPECT_EQ(needLevelCalorie[8], 2000);
+    EXPECT_EQ(useMaxCla[-1], 30);
 }
 
 }  // namespace

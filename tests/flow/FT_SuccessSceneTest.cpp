@@ -8,7 +8,7 @@
 #include "FlowTestHelpers.hpp"
 #include "engine/scene/TransitionScene.hpp"
 #include "flow/FT_SuccessScene.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {

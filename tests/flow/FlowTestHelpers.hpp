@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Node.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "tests/toolkit/LabelText.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"

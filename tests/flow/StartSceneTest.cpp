@@ -11,8 +11,8 @@
 #include "engine/scene/MenuItemImage.hpp"
 #include "flow/SHQorviSprite.hpp"
 #include "flow/StartScene.hpp"
-#include "shell/GameSharedService.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/GameSharedService.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
 #include "games/rope_skipping/FatManTag.hpp"
 #include "games/rope_skipping/RopeTag.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "tests/games/FT_MiniGameTestSupport.hpp"
 
@@ -88,10 +88,10 @@ protected:
         hud = SceneHarness::findByClass(h.running(), "FT_CommonBgLayer").at(0);
     }
     void startPlay() {
-        for (int i = 0; i < 300 && game->getRoundState() == FT_RopeSkippingScene::kWaiting; ++i) {
+        for (int i = 0; i < 300 && game->getPhase() == FT_RopeSkippingScene::Phase::Waiting; ++i) {
             h.step();
         }
-        ASSERT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+        ASSERT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
         clock.markStart();
     }
     std::string shownTime() const { return test::shownLabel(hud, "blackNum_"); }
@@ -156,7 +156,8 @@ TEST_F(RopeRoundContract, TheFirstFrameOfPlayHands1799ToTheHudAndTheLastHands1) 
     EXPECT_EQ(game->getRoundTimer(), 0);
     EXPECT_EQ(gameOverOverlays(h), 1) << "added on the frame the timer reaches 0";
     clock.runTo(1850);
-    EXPECT_EQ(shownScore(), "1") << "nothing is handed over after the end";
+    EXPECT_EQ(shownScore(), "2") << "the point of the last frame is shown, as the result counts it";
+    EXPECT_EQ(shownTime(), "00.0s") << "the clock's last value stays";
     EXPECT_EQ(gameOverOverlays(h), 1);
 }
 
@@ -170,7 +171,7 @@ TEST_F(RopeRoundContract, PausingFreezesTheRoundAndResumingContinuesFromTheSameV
     h.step(300);
     EXPECT_EQ(game->getRoundTimer(), timer);
     EXPECT_EQ(game->getRope()->getFrameCounter(), rope);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
 
     h.tapImage("pause_re1.png");
     h.step(30);
@@ -184,7 +185,7 @@ TEST_F(RopeRoundContract, TapsDuringTheCountdownReachNeitherTheGameNorTheHud) {
     tapJump();
     h.tapImage("zanting1.png");
     h.step(20);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kWaiting);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Waiting);
     EXPECT_FALSE(game->getMan()->isJumping());
     EXPECT_EQ(jumpSounds(), 0);
     EXPECT_FALSE(game->getTapHint().isDismissed());
@@ -207,7 +208,7 @@ TEST_F(RopeRoundContract, TapsUnderTheGameOverOverlayChangeNothing) {
     EXPECT_EQ(jumpSounds(), 0);
     EXPECT_FALSE(game->getMan()->isJumping());
     EXPECT_EQ(game->getScore(), score);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kOver);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Over);
     EXPECT_TRUE(SceneHarness::findByClass(h.running(), "FT_Pause").empty());
     EXPECT_EQ(h.running(), game->getParent());
 }
@@ -222,7 +223,7 @@ TEST_F(RopeRoundContract, BackDuringARoundOnlyAsksForTheExitDialog) {
     for (const auto& call : HostBridge::callLog()) dialogs += call.name == "showExitConfirmDlg";
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(game->getRoundTimer(), timer - 1) << "the round goes on";
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
     EXPECT_EQ(h.running(), game->getParent());
     EXPECT_EQ(gameOverOverlays(h), 0);
 }

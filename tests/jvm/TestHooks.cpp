@@ -15,11 +15,11 @@
 #include "engine/storage/KeyValueStore.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "games/yoga/FT_YogaScene.hpp"
-#include "shell/GameSharedService.hpp"
-#include "shell/HostBridge.hpp"
-#include "shell/HostEntries.hpp"
-#include "shell/JniText.hpp"
-#include "shell/PXAD.hpp"
+#include "shell/bridge/GameSharedService.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/bridge/HostEntries.hpp"
+#include "shell/bridge/PXAD.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 
 #define HOOK(method) Java_org_fitnesstrail_hosttest_TestHooks_##method
 
@@ -157,7 +157,7 @@ JNIEXPORT jfloatArray JNICALL HOOK(yogaRound)(JNIEnv* env, jclass) {
     const jsize n = yoga ? 4 : 0;
     jfloatArray out = env->NewFloatArray(n);
     if (yoga) {
-        const jfloat values[4] = {static_cast<jfloat>(yoga->getRoundState()), yoga->getAngle(),
+        const jfloat values[4] = {static_cast<jfloat>(yoga->getPhase()), yoga->getAngle(),
                                   yoga->getMan()->getRotation(),
                                   static_cast<jfloat>(yoga->getRoundTimer())};
         env->SetFloatArrayRegion(out, 0, n, values);

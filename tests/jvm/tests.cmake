@@ -6,7 +6,7 @@ set(FT_JVM_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(ft_jvm_hooks SHARED ${FT_JVM_DIR}/TestHooks.cpp)
 # The yoga station's root: the tilt case reads and steers the running yoga round.
-target_link_libraries(ft_jvm_hooks PRIVATE fitnesstrail ft_root_bridge ft_root_station_yoga)
+target_link_libraries(ft_jvm_hooks PRIVATE fitnesstrail ft_root_bridge_jni ft_root_station_yoga)
 target_compile_options(ft_jvm_hooks PRIVATE ${FT_WARNINGS})
 
 set(CMAKE_JAVA_COMPILE_FLAGS -Xlint:all -Werror --release 17)

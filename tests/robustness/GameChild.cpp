@@ -11,7 +11,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/RecordingRenderer.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/GameStartup.hpp"
+#include "shell/startup/GameStartup.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 namespace test {

@@ -15,7 +15,7 @@
 #include "engine/scene/Scene.hpp"
 #include "flow/FT_MapScene.hpp"
 #include "flow/FT_StationRegistry.hpp"
-#include "shell/GameStartup.hpp"
+#include "shell/startup/GameStartup.hpp"
 #include "support/SceneHarness.hpp"
 
 namespace test {

@@ -27,7 +27,7 @@ std::string ProgressRule::check(const Values& store) {
     if (blink != 0 && blink != 10) return said("ISBLINK", blink);
     if (course != 0 && course != 10 && course != 20) return said("GAMEPLAYED", course);
     if (newest < 0 || newest > level) return said("CURSTAGEID", newest) + " beyond the level";
-    if (chosen < 0 || chosen > std::min(level, ft::kStationCount - 1)) {
+    if (chosen < 0 || chosen > std::min(level, FT_StationId::kCount - 1)) {
         return said("PLAY_GAME_ID", chosen) + ", a closed station";
     }
     // The visit is one group, and a level comes from a game, which comes after a visit.

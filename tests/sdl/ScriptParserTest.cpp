@@ -99,7 +99,7 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         {"1 tap inf 2\n", 1, "not a number"},
         {"1 tilt 1 2\n", 1, "X Y Z"},
         {"1 key home\n", 1, "'home'"},
-        {"1 key\n", 1, "back or menu"},
+        {"1 key\n", 1, "back, menu, enter or tab"},
         {"1 press\n", 1, "left, right, up or down"},
         {"1 press space\n", 1, "'space'"},
         {"1 release left right\n", 1, "too many"},

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/GameSharedService.hpp"
+#include "shell/bridge/GameSharedService.hpp"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/AppDelegate.hpp"
-#include "shell/GameStartup.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/startup/AppDelegate.hpp"
+#include "shell/startup/GameStartup.hpp"
 #include "support/PngFile.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 // table by name and signature, are recorded, and are skipped when the table lacks them.
 
 #include <gtest/gtest.h>
+#include <jni.h>
 
 #include <atomic>
 #include <climits>
@@ -13,11 +14,11 @@
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/MainThreadQueue.hpp"
 #include "engine/storage/KeyValueStore.hpp"
-#include "shell/HostBridge.hpp"
-#include "shell/HostEntries.hpp"
-#include "shell/PXAD.hpp"
-#include "shell/PXSharers.hpp"
-#include "shell/PXSpread.hpp"
+#include "shell/bridge/HostBridge.hpp"
+#include "shell/bridge/HostEntries.hpp"
+#include "shell/bridge/PXAD.hpp"
+#include "shell/bridge/PXSharers.hpp"
+#include "shell/bridge/PXSpread.hpp"
 
 extern "C" void Java_org_fitnesstrail_host_PubShareService_pictureDidSave(JNIEnv*, jclass, jint);
 
@@ -41,7 +42,7 @@ constexpr HostMethod kHostMethods[] = {
 class HostBridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(HostBridge::javaVM(), nullptr);
+        ASSERT_FALSE(HostBridge::hasJavaRoute());
         HostBridge::clearNativeHosts();
         HostBridge::clearCallLog();
         m_frame = engine::currentFrame();

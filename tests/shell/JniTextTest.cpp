@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/JniText.hpp"
+#include "shell/bridge/jni/JniText.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "toolkit/FT_BaseLayer.hpp"
 

@@ -170,6 +170,35 @@ try {
                   { width: W, height: H, deviceScaleFactor: 1, mobile: true });
   await page.waitFor(`document.getElementById('canvas').width === ${W}`, "the canvas to resize back");
 
+  // --- started in a landscape window (a computer's browser), the game stands upright at a
+  // phone's proportions with bars beside it, as the desktop shows it at that size
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: 1920, height: 1080, deviceScaleFactor: 1, mobile: false });
+  await loadPage(true);
+  await page.waitFor("ftPage.frames() >= 30", "frame 30 in the landscape window");
+  await shot("01_title_1920x1080.png");
+  const landscape = await findImage("start1.png");
+  const upright = await page.eval("ftPage.canvasSize()");
+  check(landscape && Math.abs(landscape.x - 960) < 2 && Math.abs(upright.height - 533.3) < 0.1,
+        `a landscape window shows the upright phone layout, centred (button at ` +
+        `${landscape ? landscape.x.toFixed(1) : "none"}, canvas ${upright.width}x${upright.height})`);
+  await page.send("Emulation.setDeviceMetricsOverride",
+                  { width: W, height: H, deviceScaleFactor: 1, mobile: true });
+  await loadPage(true);
+
+  // --- keys the game does not use are the browser's (F5, Ctrl+R reload): the page keeps
+  // them from SDL, which would cancel them; the arrow keys still reach the game
+  const cancelled = await page.eval(`(() => {
+    const canvas = document.getElementById("canvas");
+    const press = (key, ctrlKey) => !canvas.dispatchEvent(new KeyboardEvent("keydown",
+        { key, code: key === "r" ? "KeyR" : key, ctrlKey, bubbles: true, cancelable: true }));
+    const out = { f5: press("F5", false), ctrlR: press("r", true), arrow: press("ArrowLeft", false) };
+    canvas.dispatchEvent(new KeyboardEvent("keyup", { key: "ArrowLeft", code: "ArrowLeft", bubbles: true }));
+    return out;
+  })()`);
+  check(!cancelled.f5 && !cancelled.ctrlR && cancelled.arrow,
+        `F5 and Ctrl+R are left to the browser, the arrow keys are the game's (${JSON.stringify(cancelled)})`);
+
   // --- Escape on the title asks before quitting; "keep playing" goes back to the game
   await page.key("Escape", "Escape", 27);
   await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog");
@@ -180,6 +209,13 @@ try {
   await page.tap(keep.x, keep.y);
   await page.waitFor("document.getElementById('exit-dialog').hidden", "the dialog to close");
   check(await page.eval("ftPage.state") === "running", "keep playing leaves the game running");
+  // Enter takes the answer in focus, which is keep playing: a child looking for pause who
+  // presses it stays in the game.
+  await page.key("Escape", "Escape", 27);
+  await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog again");
+  await page.typeKey("Enter", "Enter", 13, "\r");
+  await page.waitFor("document.getElementById('exit-dialog').hidden", "Enter to close the dialog");
+  check(await page.eval("ftPage.state") === "running", "Enter keeps playing");
 
   // --- the "more games" button opens the configured portal in a new tab, and only an
   // http(s) address

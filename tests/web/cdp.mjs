@@ -170,6 +170,14 @@ export class Page {
     await this.send("Input.dispatchKeyEvent", { type: "rawKeyDown", ...base });
     await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...base });
   }
+
+  /// A key that types a character (Enter, Space) as a keyboard sends it: its press as well,
+  /// which is what a focused button acts on.
+  async typeKey(key, code, keyCode, text) {
+    const base = { key, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode };
+    await this.send("Input.dispatchKeyEvent", { type: "keyDown", text, ...base });
+    await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...base });
+  }
 }
 
 export function sleep(ms) { return new Promise((r) => setTimeout(r, ms)); }

@@ -8,4 +8,7 @@ if(NOT FT_SANITIZE)
   # Alone: its build and the browser take every core, which would starve the tests that
   # play in real time.
   set_tests_properties(web_browser PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
+  # The page as an installed app: offline play and the update to a second build.
+  add_test(NAME web_offline COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_offline.sh ${CMAKE_BINARY_DIR}/web)
+  set_tests_properties(web_offline PROPERTIES TIMEOUT 1200 SKIP_RETURN_CODE 77 RUN_SERIAL TRUE)
 endif()

@@ -44,5 +44,6 @@ void barbell(cairo_t* cr, double cx, double cy, double halfLen, double plateR);
 
 void registerUi();
 void registerGames();
+void registerFamily();
 
 }  // namespace ag

@@ -68,6 +68,7 @@ void drawPicAt(cairo_t* cr, const std::string& dir, const std::string& name, dou
 void registerPictures() {
     registerUi();
     registerGames();
+    registerFamily();
 }
 
 }  // namespace ag

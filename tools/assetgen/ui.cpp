@@ -576,8 +576,8 @@ static void registerUiCommon() {
     });
     add(U, "reminder5.png", 300, 360, [mini](cairo_t* cr, double w, double h) {
         reminderCard(cr, w, h, 5,
-                     {"Tap LEFT and RIGHT in turn.", "Lift exactly 43 times,", "then tap DONE.",
-                      "Fastest time wins!"},
+                     {"Tap LEFT and RIGHT in turn;", "lift exactly 43 times, then DONE.",
+                      "Count along: the counter", "stops at 9. Fastest time wins!"},
                      [mini](cairo_t* cr) {
                          mini(cr, "Dumbbell", "dongzuo2.png", 134, 78, 0.55);
                          mini(cr, "Dumbbell", "anniul1.png", 48, 150, 0.5);
@@ -810,6 +810,27 @@ static void registerUiCommon() {
     };
     add(U, "pause_resume.png", 80, 22, label("Resume", darker(pal::green, 0.2)));
     add(U, "pause_exit.png", 80, 22, label("Quit", darker(pal::red, 0.1)));
+    // the desktop's own exit question, on the game-over panel with the pause buttons
+    add(U, "exit_ask.png", 220, 64, [](cairo_t* cr, double w, double h) {
+        TextStyle t;
+        t.size = 24;
+        t.fill = hex(0x7a3e00);
+        t.outlineWidth = 0;
+        t.maxWidth = w - 8;
+        text(cr, "Do you want to", w / 2, h * 0.28, t);
+        text(cr, "quit the game?", w / 2, h * 0.72, t);
+    });
+    add(U, "exit_keep.png", 110, 22, label("Keep playing", darker(pal::green, 0.2)));
+    // the ring round the button that Enter presses
+    add(U, "exit_focus.png", 88, 88, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 4, 0, 2 * M_PI);
+        cairo_set_line_width(cr, 5);
+        set(cr, pal::gold);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 1.5);
+        set(cr, hex(0x7a3e00));
+        cairo_stroke(cr);
+    });
     // the result's top bar, where the phone's banner would be: the trail's sign as well
     add(U, "blackbar.png", 320, 40, trailBand);
     // success

@@ -5,6 +5,9 @@
 
 namespace engine {
 
+/// Keys that only a host's own dialog answers to; the game itself has none of them.
+enum class DialogKey { Accept, Next, Previous };
+
 /// Where translated platform input goes. The running game uses DirectorInputSink; tests
 /// record what arrives.
 class InputSink {
@@ -15,6 +18,9 @@ public:
     virtual void keyBack() = 0;
     virtual void keyMenu() = 0;
     virtual void acceleration(float x, float y, float z, double timestamp) = 0;
+    /// Enter, Space, Tab and the left and right arrows, as a dialog's keys. The arrows still
+    /// tilt as well.
+    virtual void dialogKey(DialogKey) {}
 };
 
 }  // namespace engine

@@ -7,21 +7,49 @@
 
 #include "engine/core/Log.hpp"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 namespace engine {
+
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// ALSA writes a line to the terminal for every step of looking for a card that is not
+// there (eight on a machine without one) before SDL says it found no device; SDL's own
+// one-line answer is the one a player needs. SDL loads the library itself, by this name,
+// so the handler set here is the one its calls meet.
+void quietAlsa() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    static void* const library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"));
+    if (set) set(&ignoreAlsaMessage);
+#endif
+}
+
+}  // namespace
 
 SdlAudioBackend::SdlAudioBackend(Device device) {
     // Override: an SDL_AUDIODRIVER in the environment must not make a headless run audible.
     if (device == Device::Dummy) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     }
+    if (device == Device::Default) quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("no audio (%s): sound is off", SDL_GetError());
+        log("no sound device, playing muted (%s)", SDL_GetError());
         return;
     }
     m_subsystemStarted = true;
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("no sound device (%s): sound is off", Mix_GetError());
+        log("no sound device, playing muted (%s)", Mix_GetError());
         return;
     }
     Mix_AllocateChannels(16);

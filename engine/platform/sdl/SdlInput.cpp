@@ -104,9 +104,22 @@ bool SdlInput::handle(const SDL_Event& e, int windowW, int windowH) {
                     return true;
                 case SDLK_LEFT:
                     setArrow(Arrow::Left, down);
+                    if (down) m_sink.dialogKey(DialogKey::Previous);
                     return true;
                 case SDLK_RIGHT:
                     setArrow(Arrow::Right, down);
+                    if (down) m_sink.dialogKey(DialogKey::Next);
+                    return true;
+                case SDLK_TAB:
+                    if (down) {
+                        m_sink.dialogKey((e.key.keysym.mod & KMOD_SHIFT) != 0 ? DialogKey::Previous
+                                                                              : DialogKey::Next);
+                    }
+                    return true;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_SPACE:
+                    if (down && !e.key.repeat) m_sink.dialogKey(DialogKey::Accept);
                     return true;
                 case SDLK_UP:
                     setArrow(Arrow::Up, down);

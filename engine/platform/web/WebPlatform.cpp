@@ -4,14 +4,16 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/PortraitFrame.hpp"
 
 namespace engine {
 
 namespace {
 
-// Width over height of the tallest phone and of a tablet held upright.
+// Width over height of the tallest phone.
 constexpr float kTallest = 9.0f / 19.5f;
-constexpr float kWidest = 3.0f / 4.0f;
 constexpr int kMaxStepsPerFrame = 4;
 
 }  // namespace
@@ -41,12 +43,12 @@ Size WebPlatform::gameFrameSize() const {
     int h = 0;
     if (SdlWindow* window = m_sdl->window()) window->size(w, h);
     if (w <= 0 || h <= 0) return {480, 800};
-    float fw = static_cast<float>(w);
-    float fh = static_cast<float>(h);
-    const float aspect = fw / fh;
-    if (aspect > kWidest) fw = fh * kWidest;
-    if (aspect < kTallest) fh = fw / kTallest;
-    return {fw, fh};
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    // A window taller than the tallest phone keeps the canvas of that phone, with bars above
+    // and below; a wide or landscape one gets what a desktop window of its size gets.
+    if (fw / fh < kTallest) return {fw, std::round(fw / kTallest)};
+    return portraitFrameFor({fw, fh});
 }
 
 void WebPlatform::run(Step step, double stepSeconds) {

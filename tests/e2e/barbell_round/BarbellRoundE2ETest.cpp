@@ -32,7 +32,7 @@ const std::pair<const char*, int> kStoredProgress[] = {
 // Frames he stays up, and the runner's frame of the fall (see the script).
 constexpr int kTime = 826;
 constexpr int kFallFrame = 1127;
-const char* const kSizes[] = {"480x800", "768x1024"};
+const char* const kSizes[] = {"480x800", "768x1024", "1920x1080"};
 
 class BarbellRound : public ::testing::Test {
 protected:
@@ -54,8 +54,8 @@ protected:
     static inline std::vector<int> exitCodes;
 };
 
-TEST_F(BarbellRound, RunsToTheEndOfTheScriptOnBothScreens) {
-    ASSERT_EQ(exitCodes.size(), 2u) << "a store could not be written";
+TEST_F(BarbellRound, RunsToTheEndOfTheScriptOnEveryScreen) {
+    ASSERT_EQ(exitCodes.size(), std::size(kSizes)) << "a store could not be written";
     for (int code : exitCodes) EXPECT_EQ(code, 0) << "see err.txt in " FT_ROUND_RUN_DIR;
 }
 

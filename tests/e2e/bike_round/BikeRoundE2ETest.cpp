@@ -25,7 +25,7 @@ const std::pair<const char*, int> kStoredProgress[] = {
 };
 constexpr int kStrokes = 161;  // the first on the left pedal scores nothing
 constexpr int kScore = kStrokes - 1;
-const char* const kSizes[] = {"480x800", "768x1024"};
+const char* const kSizes[] = {"480x800", "768x1024", "1920x1080"};
 
 /// The pedals: 6000 left, 6001 right.
 std::vector<ButtonView> pedals(const json& tree) { return buttonsByTag(tree, 6000, 2); }

@@ -27,7 +27,7 @@ const std::pair<const char*, int> kStoredProgress[] = {
 // 60 - 3 x (7 - 5) = 54 calories.
 constexpr int kTime = 442;
 constexpr int kGain = 54;
-const char* const kSizes[] = {"480x800", "768x1024"};
+const char* const kSizes[] = {"480x800", "768x1024", "1920x1080"};
 
 /// The lift buttons: 6000 left, 6001 right.
 std::vector<ButtonView> lifts(const json& tree) { return buttonsByTag(tree, 6000, 2); }

@@ -80,8 +80,8 @@ protected:
             last = seed == 0 ? -last : nextSide();
             return last;
         });
-        for (int i = 0; i < 300 && game->getRoundState() == FT_YogaScene::kWaiting; ++i) frame();
-        ASSERT_EQ(game->getRoundState(), FT_YogaScene::kBalancing);
+        for (int i = 0; i < 300 && game->getPhase() == FT_YogaScene::Phase::Waiting; ++i) frame();
+        ASSERT_EQ(game->getPhase(), FT_YogaScene::Phase::Balancing);
     }
 
     float nextSide() { return std::bernoulli_distribution(0.5)(sides) ? 1.0f : -1.0f; }
@@ -112,7 +112,7 @@ TEST_P(KeyboardBalance, AReactivePlayerStaysUpThirtySecondsAtTheLargestDrift) {
     float steepest = 0.0f;
     int presses = 0;
     while (game->getRoundTimer() < kThirtySeconds &&
-           game->getRoundState() == FT_YogaScene::kBalancing) {
+           game->getPhase() == FT_YogaScene::Phase::Balancing) {
         const int side = player.see(game->getMan()->getRotation());
         presses += side != 0 && side != held;
         hold(side);
@@ -120,7 +120,7 @@ TEST_P(KeyboardBalance, AReactivePlayerStaysUpThirtySecondsAtTheLargestDrift) {
         ASSERT_EQ(std::abs(game->getDrift()), 1.0f);
         steepest = std::max(steepest, std::abs(game->getAngle()));
     }
-    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kBalancing)
+    EXPECT_EQ(game->getPhase(), FT_YogaScene::Phase::Balancing)
         << "fell after " << game->getRoundTimer() << " frames";
     EXPECT_EQ(game->getRoundTimer(), kThirtySeconds);
     EXPECT_GT(presses, 10) << "steered by the keys, not by luck";
@@ -152,7 +152,7 @@ TEST(KeyboardBalanceControl, NobodyAtTheKeysFallsOnThe43rdFrame) {
     game->setDriftSource([] { return 1.0f; });
     engine::DirectorInputSink sink;
     engine::SdlInput input{sink, [](float x, float y) { return engine::Vec2{x, y}; }};
-    for (int i = 0; i < 400 && game->getRoundState() != FT_YogaScene::kFallen; ++i) {
+    for (int i = 0; i < 400 && game->getPhase() != FT_YogaScene::Phase::Fallen; ++i) {
         input.deliverTilt(0);
         h.step();
     }

@@ -1,8 +1,8 @@
 // The real game in a window under Xvfb, ended by a signal as a logout, a shutdown or a
-// parent process ends it: with the exit confirmation up (its box runs in a child process
-// that the game waits for) and without. Either way the game must close as when its window
-// is closed: a clean exit soon after the signal, the box's process gone with it, and the
-// store just as it was. Killed outright, the game cannot close, but its box must go too.
+// parent process ends it: with the exit confirmation up (brought up by a real Escape key,
+// drawn by the game in its window, the game held under it) and without. Either way the game
+// must close as when its window is closed: a clean exit soon after the signal and the store
+// just as it was. Killed outright, the game cannot close, but its store must stay sound.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -28,12 +28,12 @@ constexpr std::pair<const char*, int> kProgress[] = {
 
 /// Starts the game in a window, opens the exit confirmation with Escape when `dialog`, sends
 /// `signal` and waits up to 20 s for the game to end. Leaves in `dir`: status.txt (the exit
-/// status as the shell gives it), box.txt (the box's process, when one came up), hung.txt
-/// (only when the game outlived the wait), left.txt (processes of the box that outlived the
-/// game) and trace.txt (when each step happened, for a failure's report). Whatever is still
-/// running at the end is killed by its pid. A loaded machine (the sanitizer build on two
-/// cores beside other tests) can take many seconds to start the game, so the waits before
-/// the signal are long and end as soon as their step is seen.
+/// status as the shell gives it), box.txt ("up" when the confirmation came up), hung.txt
+/// (only when the game outlived the wait) and trace.txt (when each step happened, for a
+/// failure's report). Whatever is still running at the end is killed by its pid. A loaded
+/// machine (the sanitizer build on two cores beside other tests) can take many seconds to
+/// start the game, so the waits before the signal are long and end as soon as their step is
+/// seen.
 std::string windowScript(int signal, bool dialog) {
     std::string s =
         "t0=$(date +%s%N)\n"
@@ -45,8 +45,6 @@ std::string windowScript(int signal, bool dialog) {
         "' --data-dir data --script s.txt >out.txt 2>err.txt &\n"
         "pid=$!\n"
         "t \"game started ($pid)\"\n"
-        "children() { awk -v p=\"$pid\" '$4 == p { print $1 }' /proc/[0-9]*/stat 2>/dev/null; "
-        "}\n"
         "ended() { s=$(awk '{ print $3 }' /proc/$pid/stat 2>/dev/null); [ -z \"$s\" ] || "
         "[ \"$s\" = Z ]; }\n"
         // The game's own window, found by its process: never another game's on the display.
@@ -58,36 +56,27 @@ std::string windowScript(int signal, bool dialog) {
         s +=
             // No window manager gives the window the focus: the keys go where the pointer is.
             // On a loaded machine a key sent the moment the pointer arrives can be lost; a
-            // press again is safe while no box is up (one that reaches the game while its
-            // box is opening is dropped when the box closes).
+            // press again is safe while the question is not up (once it is, Escape would
+            // answer it, so the presses stop as soon as the game says it is up).
             "box=''\n"
             "for attempt in $(seq 20); do\n"
             "  xdotool mousemove --window \"$wid\" 240 400 key Escape\n"
             "  t \"Escape pressed ($attempt)\"\n"
-            "  for i in $(seq 60); do box=$(children); [ -n \"$box\" ] && break 2; sleep 0.05; "
+            "  for i in $(seq 60); do grep -q 'exit confirmation: up' err.txt && box=up && "
+            "break 2; sleep 0.05; done\n"
             "done\n"
-            "done\n"
-            "t \"box: ${box:-none}\"\n"
+            "t \"confirmation: ${box:-none}\"\n"
             "echo $box >box.txt\n"
             "sleep 0.5\n";
     }
-    s +=
-        "kill -" + std::to_string(signal) +
-        " $pid\n"
-        "t 'signal sent'\n"
-        "for i in $(seq 400); do ended && break; sleep 0.05; done\n"
-        "ended || { echo still running >hung.txt; kill -9 $pid; }\n"
-        "wait $pid; echo $? >status.txt\n"
-        "t \"game ended ($(cat status.txt))\"\n"
-        // A box's process that is ending may take a moment after the game.
-        "alive() { s=$(awk '{ print $3 }' /proc/$1/stat 2>/dev/null); [ -n \"$s\" ] && [ \"$s\" != "
-        "Z ]; }\n"
-        ": >left.txt\n"
-        "for b in $box; do\n"
-        "  for i in $(seq 100); do alive $b || break; sleep 0.05; done\n"
-        "  alive $b && { echo $b >>left.txt; kill -9 $b; }\n"
-        "done\n"
-        "exit 0\n";
+    s += "kill -" + std::to_string(signal) +
+         " $pid\n"
+         "t 'signal sent'\n"
+         "for i in $(seq 400); do ended && break; sleep 0.05; done\n"
+         "ended || { echo still running >hung.txt; kill -9 $pid; }\n"
+         "wait $pid; echo $? >status.txt\n"
+         "t \"game ended ($(cat status.txt))\"\n"
+         "exit 0\n";
     return s;
 }
 
@@ -106,7 +95,7 @@ TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmati
         {"interrupt_with_the_box_up", SIGINT, true, "0\n"},
         {"hangup_with_the_box_up", SIGHUP, true, "0\n"},
         {"term_on_the_title", SIGTERM, false, "0\n"},
-        // Nothing can be closed then, but the box must not stay on the screen for nobody.
+        // Nothing can be closed then, but nothing may be lost either.
         {"kill_with_the_box_up", SIGKILL, true, "137\n"},
     };
     for (const Case& c : cases) {
@@ -128,12 +117,11 @@ TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmati
         }
         EXPECT_EQ(readFile(dir / "status.txt"), c.status) << readFile(dir / "err.txt");
         if (c.dialog) {
-            EXPECT_NE(readFile(dir / "box.txt"), "\n")
+            EXPECT_EQ(readFile(dir / "box.txt"), "up\n")
                 << "Escape brought up no exit confirmation\n"
                 << readFile(dir / "trace.txt") << "the game's log:\n"
                 << readFile(dir / "err.txt");
         }
-        EXPECT_EQ(readFile(dir / "left.txt"), "") << "the box's process outlived the game";
 
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir / "data", ec)) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -69,7 +70,11 @@ protected:
         const fs::path dir = FT_ROUND_RUN_DIR;
         fs::remove_all(dir);
         fs::create_directories(dir);
-        test::course::CourseBot bot(FT_GAME_RUNNER, FT_RESOURCES_DIR, playableStations());
+        // FT_COURSE_RUNNER: another build's runner plays the same course (the optimised
+        // one, which scripts/test.sh checks too).
+        const char* runner = std::getenv("FT_COURSE_RUNNER");
+        test::course::CourseBot bot(runner && *runner ? runner : FT_GAME_RUNNER, FT_RESOURCES_DIR,
+                                    playableStations());
         course = bot.play(dir);
         printTable(course);
     }

@@ -62,10 +62,10 @@ protected:
 
     /// Runs the countdown; playing frame 1 is the frame on which it starts play.
     void startPlay() {
-        for (int i = 0; i < 300 && game->getRoundState() == FT_BarbellScene::kWaiting; ++i) {
+        for (int i = 0; i < 300 && game->getPhase() == FT_BarbellScene::Phase::Waiting; ++i) {
             h.step();
         }
-        ASSERT_EQ(game->getRoundState(), FT_BarbellScene::kPlaying);
+        ASSERT_EQ(game->getPhase(), FT_BarbellScene::Phase::Playing);
         clock.markStart();
     }
     /// Runs until playing frame n (from 1) has run.
@@ -115,12 +115,12 @@ TEST_F(BarbellRound, UntouchedAtAQuarterDegreeAFrameHeIsAt20After80FramesAndFall
         ASSERT_EQ(game->getTime(), n);
     }
     EXPECT_EQ(man->getAngle(), 20.0f);
-    EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_BarbellScene::Phase::Playing);
     EXPECT_EQ(effects("fall.mp3"), 0);
     EXPECT_EQ(hudTime(), "01.3s");
 
     playTo(81);
-    EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kFallen);
+    EXPECT_EQ(game->getPhase(), FT_BarbellScene::Phase::Fallen);
     EXPECT_EQ(effects("fall.mp3"), 1);
     EXPECT_EQ(game->getTime(), 80) << "the fall frame is not counted";
     EXPECT_EQ(game->getNeedle()->getRotation(), 20.0f);
@@ -140,10 +140,10 @@ TEST_F(BarbellRound, TheGameOverPanelComesOnTheSixtiethFrameAfterTheFallAndTheTi
     h.store().setIntegerForKey("GAME_BARBELL_BESTSCORE", 80);
     startPlay();
     playTo(81 + 58);
-    EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kFallen);
+    EXPECT_EQ(game->getPhase(), FT_BarbellScene::Phase::Fallen);
     EXPECT_EQ(gameOverOverlays(), 0);
     playTo(81 + 59);
-    EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kOver);
+    EXPECT_EQ(game->getPhase(), FT_BarbellScene::Phase::Over);
     EXPECT_EQ(gameOverOverlays(), 1);
     playTo(81 + 200);
     EXPECT_EQ(gameOverOverlays(), 1);
@@ -192,8 +192,8 @@ class DirectionDrawn : public BarbellRound, public ::testing::WithParamInterface
 TEST_P(DirectionDrawn, TwiceAndOnlyTheSecondDrawCounts) {
     const DirectionDraws c = GetParam();
     build({kQuarterDegree, c.builtDraw, c.startDraw});
-    EXPECT_EQ(man->getDirection(),
-              c.builtDraw <= 49 ? BarbellManTag::kClockwise : BarbellManTag::kAnticlockwise);
+    EXPECT_EQ(man->getDirection(), c.builtDraw <= 49 ? BarbellManTag::Direction::Clockwise
+                                                     : BarbellManTag::Direction::Anticlockwise);
     EXPECT_TRUE(man->isStartPending());
     startPlay();
     EXPECT_FALSE(man->isStartPending());
@@ -265,7 +265,7 @@ struct Push {
     int pressFrame;
     bool left;
     float angleAfter;  // on the press frame, after its drift
-    int directionAfter;
+    BarbellManTag::Direction directionAfter;
 };
 
 class APush : public BarbellRound, public ::testing::WithParamInterface<Push> {};
@@ -278,7 +278,7 @@ TEST_P(APush, ReversesTheDriftOnlyWhenItCarriesHimAcrossUpright) {
     EXPECT_EQ(man->getAngle(), c.angleAfter);
     EXPECT_EQ(man->getDirection(), c.directionAfter);
     EXPECT_EQ(upperRotation(), c.angleAfter);
-    const float drift = c.directionAfter == BarbellManTag::kClockwise ? 0.25f : -0.25f;
+    const float drift = c.directionAfter == BarbellManTag::Direction::Clockwise ? 0.25f : -0.25f;
     playTo(c.pressFrame + 4);
     EXPECT_EQ(man->getAngle(), c.angleAfter + 4 * drift);
     EXPECT_TRUE(game->getLeftHint().isDismissed());
@@ -288,20 +288,21 @@ TEST_P(APush, ReversesTheDriftOnlyWhenItCarriesHimAcrossUpright) {
 
 using M = BarbellManTag;
 // At 0.25 a frame he is 0.75 degrees over after frame 3, 1.75 after frame 7.
-INSTANTIATE_TEST_SUITE_P(Pushes, APush,
-                         ::testing::Values(Push{"LeftAcross", kClockwiseDraw, 4, true,
-                                                0.75f - 1.125f - 0.25f, M::kAnticlockwise},
-                                           Push{"LeftStillRightOfUpright", kClockwiseDraw, 8, true,
-                                                1.75f - 1.125f + 0.25f, M::kClockwise},
-                                           Push{"RightWithTheDrift", kClockwiseDraw, 4, false,
-                                                0.75f + 1.125f + 0.25f, M::kClockwise},
-                                           Push{"RightAcross", kAnticlockwiseDraw, 4, false,
-                                                -0.75f + 1.125f + 0.25f, M::kClockwise},
-                                           Push{"RightStillLeftOfUpright", kAnticlockwiseDraw, 8,
-                                                false, -1.75f + 1.125f - 0.25f, M::kAnticlockwise},
-                                           Push{"LeftWithTheDrift", kAnticlockwiseDraw, 4, true,
-                                                -0.75f - 1.125f - 0.25f, M::kAnticlockwise}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, APush,
+    ::testing::Values(Push{"LeftAcross", kClockwiseDraw, 4, true, 0.75f - 1.125f - 0.25f,
+                           M::Direction::Anticlockwise},
+                      Push{"LeftStillRightOfUpright", kClockwiseDraw, 8, true,
+                           1.75f - 1.125f + 0.25f, M::Direction::Clockwise},
+                      Push{"RightWithTheDrift", kClockwiseDraw, 4, false, 0.75f + 1.125f + 0.25f,
+                           M::Direction::Clockwise},
+                      Push{"RightAcross", kAnticlockwiseDraw, 4, false, -0.75f + 1.125f + 0.25f,
+                           M::Direction::Clockwise},
+                      Push{"RightStillLeftOfUpright", kAnticlockwiseDraw, 8, false,
+                           -1.75f + 1.125f - 0.25f, M::Direction::Anticlockwise},
+                      Push{"LeftWithTheDrift", kAnticlockwiseDraw, 4, true, -0.75f - 1.125f - 0.25f,
+                           M::Direction::Anticlockwise}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 // Whichever way he goes over, it is the side he leans to: drifting, or pushed there.
 struct Fall {
@@ -322,10 +323,10 @@ TEST_P(AFall, GoesToTheSideHeLeansTo) {
         c.side > 0 ? pressRightOn(3 + 2 * k) : pressLeftOn(3 + 2 * k);
     }
     playTo(c.fallFrame - 1);
-    EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_BarbellScene::Phase::Playing);
     EXPECT_EQ(std::fabs(man->getAngle()), 20.0f);
     playTo(c.fallFrame);
-    EXPECT_EQ(game->getRoundState(), FT_BarbellScene::kFallen);
+    EXPECT_EQ(game->getPhase(), FT_BarbellScene::Phase::Fallen);
     EXPECT_EQ(game->getTime(), c.fallFrame - 1);
     playTo(c.fallFrame + 60);
     EXPECT_FLOAT_EQ(upperRotation(), c.side);
@@ -349,7 +350,7 @@ TEST_F(BarbellRound, PressesAfterTheFallChangeNothingOnScreen) {
     pressRightOn(3);  // 1.875 degrees; the hands are gone before the fall
     const int fall = 76;
     playTo(fall);
-    ASSERT_EQ(game->getRoundState(), FT_BarbellScene::kFallen);
+    ASSERT_EQ(game->getPhase(), FT_BarbellScene::Phase::Fallen);
     const float fellAt = 20.125f;
     ASSERT_EQ(upperRotation(), fellAt);
     const std::string face = imageOf(man->getLeftEye()) + imageOf(man->getMouth());

@@ -41,10 +41,10 @@ protected:
     }
 
     void startPlay() {
-        for (int i = 0; i < 300 && game->getRoundState() == FT_RopeSkippingScene::kWaiting; ++i) {
+        for (int i = 0; i < 300 && game->getPhase() == FT_RopeSkippingScene::Phase::Waiting; ++i) {
             h.step();
         }
-        ASSERT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+        ASSERT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
         clock.markStart();
     }
 
@@ -92,31 +92,31 @@ TEST_F(RopeSkippingRound, FirstPassAtTheFeetComes36StepsAfterTheStartAndTripsAMa
         ASSERT_EQ(rope->getFrameCounter(), 20 + step) << "rope step " << step;
     }
     EXPECT_EQ(ropeImage(), "ts_18.png");
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
     EXPECT_EQ(effects("impact.mp3"), 0);
 
     clock.runTo(kFirstFeetFrame);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped);
     EXPECT_EQ(manImage(), "ren1_1.png");
     EXPECT_FALSE(rope->isTurning());
     EXPECT_EQ(effects("impact.mp3"), 1);
 
     // Down for 60 frames, the rope frozen at his feet; then one frame past them.
     clock.runTo(kFirstFeetFrame + 58);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped);
     EXPECT_EQ(ropeImage(), "ts_18.png");
     EXPECT_EQ(manImage(), "ren1_1.png");
     clock.runTo(kFirstFeetFrame + 59);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
     EXPECT_EQ(manImage(), "ren1.png");
     EXPECT_EQ(ropeImage(), "ts_20.png");
     EXPECT_EQ(game->getScore(), 0);
     EXPECT_EQ(effects("impact.mp3"), 1);
 
     clock.runTo(kFirstFeetFrame + kTripPeriod - 1);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
     clock.runTo(kFirstFeetFrame + kTripPeriod);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped);
     EXPECT_EQ(effects("impact.mp3"), 2);
 }
 
@@ -209,7 +209,7 @@ TEST_F(RopeSkippingRound, AtMostOnePointPerJumpThoughBothFeetFramesFindHimInTheA
     EXPECT_TRUE(man->hasScored());
     clock.runTo(press + 20);
     EXPECT_EQ(game->getScore(), 1);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
     EXPECT_FALSE(man->hasScored()) << "cleared at the landing for the next jump";
 }
 
@@ -219,10 +219,10 @@ TEST_F(RopeSkippingRound, OnePassCanGiveAPointOnItsFirstFrameAndATripOnItsSecond
     pressAt(press);
     clock.runTo(kFirstFeetFrame);
     EXPECT_EQ(game->getScore(), 1);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kPlaying);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Playing);
     clock.runTo(kFirstFeetFrame + 1);
     EXPECT_EQ(game->getScore(), 1);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped);
     EXPECT_EQ(effects("impact.mp3"), 1);
 
     // The landing step was already asked for when he tripped: it still comes, during the
@@ -246,7 +246,7 @@ TEST_P(LateTakeOff, TripsAndCallsTheJumpOff) {
     startPlay();
     pressAt(GetParam());
     clock.runTo(kFirstFeetFrame);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped);
     EXPECT_EQ(effects("jump.mp3"), 1);
     clock.runTo(kFirstFeetFrame + 10);
     EXPECT_EQ(man->getJumpStep(), 0);
@@ -254,7 +254,7 @@ TEST_P(LateTakeOff, TripsAndCallsTheJumpOff) {
     EXPECT_EQ(manImage(), "ren1_1.png");
 
     clock.runTo(kFirstFeetFrame + kTripPeriod);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped) << "the next pass trips him";
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped) << "the next pass trips him";
     EXPECT_EQ(game->getScore(), 0);
 }
 
@@ -269,12 +269,12 @@ TEST_F(RopeSkippingRound, TimeRunningOutDuringATripEndsTheRoundAtOnce) {
     ASSERT_LT(lastTrip, end);
     ASSERT_GT(lastTrip + 59, end);
     clock.runTo(end - 1);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kTripped);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Tripped);
     EXPECT_EQ(game->getRoundTimer(), 1);
     EXPECT_TRUE(test::SceneHarness::findByClass(h.running(), "FT_GameOver").empty());
 
     clock.runTo(end);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kOver);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Over);
     EXPECT_EQ(game->getRoundTimer(), 0);
     EXPECT_EQ(test::SceneHarness::findByClass(h.running(), "FT_GameOver").size(), 1u);
     EXPECT_EQ(manImage(), "ren1.png");
@@ -282,7 +282,7 @@ TEST_F(RopeSkippingRound, TimeRunningOutDuringATripEndsTheRoundAtOnce) {
     EXPECT_EQ(game->getScore(), 0);
 
     clock.runTo(end + 200);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kOver);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Over);
     EXPECT_EQ(manImage(), "ren1.png");
     EXPECT_EQ(ropeImage(), "ts_20.png");
     EXPECT_EQ(effects("impact.mp3"), 14);
@@ -298,7 +298,7 @@ TEST_F(RopeSkippingRound, ARoundEndingMidJumpLeavesTheRopeOnFrame20AndTheManStan
     clock.runTo(end - 1);
     ASSERT_FLOAT_EQ(man->getPositionY(), 116.0f) << "raised when the time runs out";
     clock.runTo(end + 30);
-    EXPECT_EQ(game->getRoundState(), FT_RopeSkippingScene::kOver);
+    EXPECT_EQ(game->getPhase(), FT_RopeSkippingScene::Phase::Over);
     EXPECT_EQ(game->getScore(), 24);
     EXPECT_EQ(effects("impact.mp3"), 0);
     EXPECT_EQ(manImage(), "ren1.png");

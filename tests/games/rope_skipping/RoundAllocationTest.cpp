@@ -50,7 +50,7 @@ PlayCount playRound(SceneHarness& h) {
     FT_RopeSkippingScene* rope = nullptr;
     EXPECT_TRUE(stepUntil(h, 400, [&] {
         rope = ropeOf(h.running());
-        return rope && rope->getRoundState() == FT_RopeSkippingScene::kPlaying;
+        return rope && rope->getPhase() == FT_RopeSkippingScene::Phase::Playing;
     }));
     if (!rope) return count;
     h.step(5);  // past the countdown's last frames

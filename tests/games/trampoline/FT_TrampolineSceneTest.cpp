@@ -17,7 +17,7 @@
 #include "games/trampoline/JianTou.hpp"
 #include "games/trampoline/Jumper.hpp"
 #include "games/trampoline/ProgressBar.hpp"
-#include "shell/HostBridge.hpp"
+#include "shell/bridge/HostBridge.hpp"
 #include "support/SceneHarness.hpp"
 #include "tests/games/FT_MiniGameTestSupport.hpp"
 #include "toolkit/FitnessUtil.hpp"
@@ -132,7 +132,7 @@ protected:
 struct PowerCase {
     const char* name;
     float power;
-    int zone;
+    ProgressBar::Zone zone;
     int points;
     const char* rating;
 };
@@ -140,21 +140,22 @@ struct PowerCase {
 // 0.668 is compared in double precision: 0.668 in single precision lies just below it.
 // 0.3875 scores 5 in single precision; the same steps in double precision give 4.99999.
 const PowerCase kPowerCases[] = {
-    {"ArrowRestingAtTheTop", 0.96f, ProgressBar::kTooStrong, 0, "bad.png"},
-    {"ArrowRestingAtTheBottom", 0.04f, ProgressBar::kWeak, 0, "bad.png"},
-    {"ExactlyThreeQuarters", 0.75f, ProgressBar::kPerfect, 10, "perfect.png"},
-    {"JustAboveThreeQuarters", std::nextafter(0.75f, 1.0f), ProgressBar::kTooStrong, 0, "bad.png"},
-    {"InsideThePerfectZone", 0.7f, ProgressBar::kPerfect, 10, "perfect.png"},
-    {"Half", 0.5f, ProgressBar::kWeak, 6, "cool.png"},
-    {"SinglePrecision0668IsStillWeak", 0.668f, ProgressBar::kWeak, 8, "great.png"},
-    {"PointsInSinglePrecision", 0.3875f, ProgressBar::kWeak, 5, "cool.png"},
+    {"ArrowRestingAtTheTop", 0.96f, ProgressBar::Zone::TooStrong, 0, "bad.png"},
+    {"ArrowRestingAtTheBottom", 0.04f, ProgressBar::Zone::Weak, 0, "bad.png"},
+    {"ExactlyThreeQuarters", 0.75f, ProgressBar::Zone::Perfect, 10, "perfect.png"},
+    {"JustAboveThreeQuarters", std::nextafter(0.75f, 1.0f), ProgressBar::Zone::TooStrong, 0,
+     "bad.png"},
+    {"InsideThePerfectZone", 0.7f, ProgressBar::Zone::Perfect, 10, "perfect.png"},
+    {"Half", 0.5f, ProgressBar::Zone::Weak, 6, "cool.png"},
+    {"SinglePrecision0668IsStillWeak", 0.668f, ProgressBar::Zone::Weak, 8, "great.png"},
+    {"PointsInSinglePrecision", 0.3875f, ProgressBar::Zone::Weak, 5, "cool.png"},
 };
 
 class TrampolinePower : public TrampolineRound, public ::testing::WithParamInterface<PowerCase> {};
 
 TEST_P(TrampolinePower, ZonePointsPopupAndRating) {
     const PowerCase& c = GetParam();
-    const bool crash = c.zone == ProgressBar::kTooStrong;
+    const bool crash = c.zone == ProgressBar::Zone::TooStrong;
     startPlay();
     const int press = 5;
     pressAt(press, arrowYFor(c.power, kBarHeight));
@@ -162,7 +163,7 @@ TEST_P(TrampolinePower, ZonePointsPopupAndRating) {
     EXPECT_EQ(game->getPowerBar()->getZone(), c.zone);
     EXPECT_EQ(game->getPoints(), c.points);
     EXPECT_EQ(game->getScore(), c.points);
-    EXPECT_EQ(game->getMan()->getKind(), crash ? Jumper::kCrash : Jumper::kBounce);
+    EXPECT_EQ(game->getMan()->getKind(), crash ? Jumper::Kind::Crash : Jumper::Kind::Bounce);
     EXPECT_EQ(popupText(), std::to_string(c.points)) << "a crash still shows +0";
 
     clock.runTo(press + (crash ? kJudged : kNormalRating) - 1);
@@ -178,25 +179,25 @@ TEST(TrampolineRules, ZonesPointsAndRatingsOfTheFormula) {
     struct Row {
         float power;
         float bar;
-        int zone;
+        ProgressBar::Zone zone;
         int points;
         const char* rating;
     };
     const Row rows[] = {
-        {0.0f, 200, ProgressBar::kWeak, 0, "bad.png"},
-        {0.1f, 200, ProgressBar::kWeak, 1, "cool.png"},
-        {0.6f, 200, ProgressBar::kWeak, 7, "cool.png"},
-        {0.65f, 200, ProgressBar::kWeak, 8, "great.png"},
-        {0.75f, 200, ProgressBar::kPerfect, 10, "perfect.png"},
-        {1.0f, 200, ProgressBar::kTooStrong, 0, "bad.png"},
+        {0.0f, 200, ProgressBar::Zone::Weak, 0, "bad.png"},
+        {0.1f, 200, ProgressBar::Zone::Weak, 1, "cool.png"},
+        {0.6f, 200, ProgressBar::Zone::Weak, 7, "cool.png"},
+        {0.65f, 200, ProgressBar::Zone::Weak, 8, "great.png"},
+        {0.75f, 200, ProgressBar::Zone::Perfect, 10, "perfect.png"},
+        {1.0f, 200, ProgressBar::Zone::TooStrong, 0, "bad.png"},
         // A bar taller than about 255 units lets a weak jump pass 10 points: it keeps the
         // best weak rating, not the perfect one.
-        {0.6f, 400, ProgressBar::kWeak, 15, "great.png"},
-        {0.667f, 300, ProgressBar::kWeak, 12, "great.png"},
+        {0.6f, 400, ProgressBar::Zone::Weak, 15, "great.png"},
+        {0.667f, 300, ProgressBar::Zone::Weak, 12, "great.png"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "power " << r.power << " bar " << r.bar);
-        const int zone = FT_TrampolineScene::zoneOfPower(r.power);
+        const ProgressBar::Zone zone = FT_TrampolineScene::zoneOfPower(r.power);
         EXPECT_EQ(zone, r.zone);
         const int points = FT_TrampolineScene::pointsFor(zone, r.power, r.bar);
         EXPECT_EQ(points, r.points);
@@ -235,7 +236,7 @@ TEST_F(TrampolineRound, TheArrowSweepsTwoUnitsAFrameAndRestsASecondAtEachEnd) {
     EXPECT_EQ(arrow->moveRotatio(), 0.96f);
     clock.runTo(154);
     EXPECT_FLOAT_EQ(arrow->getPositionY(), kArrowTop - 2.0f);
-    EXPECT_EQ(arrow->getDirection(), JianTou::kDown);
+    EXPECT_EQ(arrow->getDirection(), JianTou::Direction::Down);
 
     clock.runTo(245);
     EXPECT_FLOAT_EQ(arrow->getPositionY(), kArrowBottom);
@@ -253,8 +254,8 @@ TEST_F(TrampolineRound, TheArrowSweepsTwoUnitsAFrameAndRestsASecondAtEachEnd) {
 TEST_F(TrampolineRound, APressDuringTheTopRestCrashesAndTheRestStillRestartsTheArrow) {
     startPlay();
     pressAt(100);  // resting at the top since frame 93
-    EXPECT_EQ(game->getMan()->getKind(), Jumper::kCrash);
-    EXPECT_EQ(game->getPowerBar()->getZone(), ProgressBar::kTooStrong);
+    EXPECT_EQ(game->getMan()->getKind(), Jumper::Kind::Crash);
+    EXPECT_EQ(game->getPowerBar()->getZone(), ProgressBar::Zone::TooStrong);
     EXPECT_EQ(arrow->getStep(), 3);
     clock.runTo(152);
     EXPECT_FALSE(arrow->isMoving());
@@ -322,7 +323,7 @@ TEST_F(TrampolineRound, ANormalJumpBouncesTheManAndGivesTheButtonBackAfterOneAnd
     EXPECT_EQ(imageOf(man->getImage()), "ren2.png");
     clock.runTo(p + kBounceLanded);
     EXPECT_EQ(imageOf(man->getImage()), "ren1.png");
-    EXPECT_EQ(man->getState(), Jumper::kJumpFinished);
+    EXPECT_EQ(man->getState(), Jumper::State::JumpFinished);
     EXPECT_FALSE(man->isBusy());
     EXPECT_FLOAT_EQ(man->getImage()->getPositionY(), 0.0f);
     EXPECT_FLOAT_EQ(game->getShadow()->getScale(), 1.0f);
@@ -375,7 +376,7 @@ TEST_F(TrampolineRound, ACrashThrowsTheManIntoTheRoofReplacesHimAndGivesTheButto
     EXPECT_FLOAT_EQ(game->getShadow()->getScale(), 0.3f) << "the shadow shrinks in 0.3 s";
 
     clock.runTo(p + kKnockOut - 1);
-    EXPECT_EQ(man->getState(), Jumper::kJumpRequested) << "a crash leaves the state at 1";
+    EXPECT_EQ(man->getState(), Jumper::State::JumpRequested) << "a crash leaves the state at 1";
     EXPECT_EQ(imageOf(man->getImage()), "ren3.png");
     EXPECT_EQ(man->getImage()->getOpacity(), 255);
     EXPECT_EQ(imageOf(game->getBed()), "trampoline_4.png");
@@ -543,7 +544,7 @@ TEST_F(TrampolineRound, AJumpUnderWayWhenTimeRunsOutPlaysToItsEndAndItsButtonIsC
     EXPECT_EQ(imageOf(game->getMan()->getImage()), "ren2.png") << "still in the air";
 
     clock.runTo(p + kBounceLanded);
-    EXPECT_EQ(game->getMan()->getState(), Jumper::kJumpFinished);
+    EXPECT_EQ(game->getMan()->getState(), Jumper::State::JumpFinished);
     clock.runTo(p + kNormalRating);
     EXPECT_EQ(ratings().size(), 1u);
     clock.runTo(p + kNormalButtonBack);

@@ -42,10 +42,10 @@ protected:
 
     /// Runs the countdown; returns with balancing frame 1 just run.
     void startPlay() {
-        for (int i = 0; i < 300 && game->getRoundState() == FT_YogaScene::kWaiting; ++i) {
+        for (int i = 0; i < 300 && game->getPhase() == FT_YogaScene::Phase::Waiting; ++i) {
             h.step();
         }
-        ASSERT_EQ(game->getRoundState(), FT_YogaScene::kBalancing);
+        ASSERT_EQ(game->getPhase(), FT_YogaScene::Phase::Balancing);
         ASSERT_EQ(game->getRoundTimer(), 1);
         clock.markStart();
     }
@@ -171,13 +171,13 @@ TEST_F(YogaRound, LevelDeviceAtTheLargestDriftFallsOnThe43rdFrame) {
     startPlay();
     runTo(42);
     EXPECT_EQ(game->getAngle(), 42.0f);
-    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kBalancing);
+    EXPECT_EQ(game->getPhase(), FT_YogaScene::Phase::Balancing);
     EXPECT_EQ(game->getMan()->getRotation(), 42.0f);
     EXPECT_EQ(game->getNeedle()->getRotation(), 42.0f);
     EXPECT_EQ(fallSounds(), 0);
 
     runTo(43);
-    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kFallen);
+    EXPECT_EQ(game->getPhase(), FT_YogaScene::Phase::Fallen);
     EXPECT_EQ(game->getRoundTimer(), 43);
     EXPECT_EQ(fallSounds(), 1);
     EXPECT_EQ(game->getNeedle()->getRotation(), 42.0f) << "the needle keeps its last lean";
@@ -187,7 +187,7 @@ TEST_F(YogaRound, LevelDeviceAtTheLargestDriftFallsOnThe43rdFrame) {
     EXPECT_EQ(overlays(), 0);
     runTo(43 + 60);
     EXPECT_EQ(overlays(), 1);
-    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kFinished);
+    EXPECT_EQ(game->getPhase(), FT_YogaScene::Phase::Finished);
     runTo(43 + 200);
     EXPECT_EQ(overlays(), 1);
     EXPECT_EQ(game->getRoundTimer(), 43);
@@ -211,8 +211,8 @@ TEST_P(YogaFall, FollowsTheLeanAndTakesASecond) {
     fixDrift(c.drift);
     tilt(c.tilt);
     startPlay();
-    for (int k = 2; game->getRoundState() == FT_YogaScene::kBalancing && k < 200; ++k) runTo(k);
-    ASSERT_EQ(game->getRoundState(), FT_YogaScene::kFallen) << c.name;
+    for (int k = 2; game->getPhase() == FT_YogaScene::Phase::Balancing && k < 200; ++k) runTo(k);
+    ASSERT_EQ(game->getPhase(), FT_YogaScene::Phase::Fallen) << c.name;
     const float lean = game->getNeedle()->getRotation();
     EXPECT_GT(lean * c.side, 0.0f) << c.name;
     EXPECT_EQ(game->getMan()->getRotation(), lean) << c.name << ": his last lean on the fall frame";
@@ -256,7 +256,7 @@ TEST_F(YogaRound, WithoutDriftOneSampleKeepsPushingUntilTheNext) {
     runTo(120);
     EXPECT_EQ(game->getAngle(), 20.0f);
     EXPECT_EQ(game->getLastSample().x, -0.5);
-    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kBalancing);
+    EXPECT_EQ(game->getPhase(), FT_YogaScene::Phase::Balancing);
 }
 
 // A sample that is not a number (a sensor glitch, a host's bad value) is dropped before any
@@ -278,7 +278,7 @@ TEST_F(YogaRound, ASampleThatIsNotANumberLeavesTheLastGoodOneInPlace) {
     EXPECT_EQ(game->getAngle(), 10.0f) << "40 frames of 0.25";
     tilt(2.0);
     runTo(70);
-    EXPECT_EQ(game->getRoundState(), FT_YogaScene::kFallen);
+    EXPECT_EQ(game->getPhase(), FT_YogaScene::Phase::Fallen);
 }
 
 // Tilt before the start and after the fall moves nothing on screen.
@@ -287,7 +287,7 @@ TEST_F(YogaRound, SamplesBeforeTheStartAndAfterTheFallChangeNothingOnScreen) {
     for (int f = 0; f < 100; ++f) {
         tilt(f % 2 ? 0.9 : -0.9);
         h.step();
-        ASSERT_EQ(game->getRoundState(), FT_YogaScene::kWaiting);
+        ASSERT_EQ(game->getPhase(), FT_YogaScene::Phase::Waiting);
         ASSERT_EQ(game->getMan()->getRotation(), 0.0f) << f;
         ASSERT_EQ(game->getNeedle()->getRotation(), 0.0f) << f;
         ASSERT_EQ(game->getAngle(), 0.0f) << f;
@@ -296,7 +296,7 @@ TEST_F(YogaRound, SamplesBeforeTheStartAndAfterTheFallChangeNothingOnScreen) {
     tilt(0.0);
     startPlay();
     runTo(43);
-    ASSERT_EQ(game->getRoundState(), FT_YogaScene::kFallen);
+    ASSERT_EQ(game->getPhase(), FT_YogaScene::Phase::Fallen);
 
     for (int f = 0; f < 120; ++f) {
         tilt(-1.0);

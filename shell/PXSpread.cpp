@@ -1,5 +1,0 @@
-#include "shell/PXSpread.hpp"
-
-#include "shell/HostEntries.hpp"
-
-void PXSpread::openQorviUrl() { openQorviUrlJNI(); }
