@@ -1,5 +1,5 @@
-// The SDL backend's frame cost against bare pixman doing the same pixel work (the
-// compositor's own calls on pictures prepared once), measured interleaved in one process
+// The SDL backend's frame cost against the bare compositor doing the same pixel work (its
+// own calls on pictures prepared once), measured interleaved in one process
 // (each iteration runs one engine frame and one bare frame), and heap allocations per frame
 // of the full engine frame.
 //
@@ -220,20 +220,15 @@ struct Bench {
             const float bottom = std::round((kCanvasH - q[0].y) * kScale);
             rects.push_back({left, top, right - left, bottom - top});
         }
-        // The bare loops: pixman straight onto a frame of our own, from the picture
-        // premultiplied once (with a transparent border for turned quads) and, for upright
-        // quads, pre-scaled once to its size on the output.
-        frame.resize(static_cast<std::size_t>(kWidth) * kHeight);
-        frameImage.reset(
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, frame.data(), kWidth * 4));
+        // The bare loops: the compositor's own calls onto a frame of their own, from the
+        // picture premultiplied once (with a transparent border for turned quads) and, for
+        // upright quads, pre-scaled once to its size on the output.
         const std::uint8_t white[3] = {255, 255, 255};
         engine::StretchAxis xs, ys;
         bordered.assign(50 * 50, 0);
         engine::Compositor::stretch(texture->pixels().data(), 48 * 4, {0, 0, 48, 48}, 48, 48,
                                     {0, 0, 48, 48}, false, false, white, bordered.data() + 51, 50,
                                     xs, ys);
-        borderedImage.reset(
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, 50, 50, bordered.data(), 50 * 4));
         prescaled.resize(static_cast<std::size_t>(kScaled) * kScaled);
         engine::Compositor::stretch(texture->pixels().data(), 48 * 4, {0, 0, 48, 48}, kScaled,
                                     kScaled, {0, 0, kScaled, kScaled}, false, false, white,
@@ -251,8 +246,8 @@ struct Bench {
 
     /// A quad's output box and the map from its pixels to the bordered picture's.
     struct Turn {
-        pixman_transform_t toPicture;
-        int x, y, w, h;
+        double toPicture[6];
+        engine::PixelRect box;
     };
     static Turn turnOf(const engine::Quad& q) {
         auto px = [](const engine::Vertex& v) {
@@ -268,56 +263,42 @@ struct Bench {
         const double fx2 = (q[2].u - q[0].u) * 48.0, fy2 = (q[2].v - q[0].v) * 48.0;
         const double m00 = (fx1 * by - fx2 * ay) / det, m01 = (-fx1 * bx + fx2 * ax) / det;
         const double m10 = (fy1 * by - fy2 * ay) / det, m11 = (-fy1 * bx + fy2 * ax) / det;
-        const double c0 = q[0].u * 48.0 + 1 - m00 * x0 - m01 * y0;
-        const double c1 = q[0].v * 48.0 + 1 - m10 * x0 - m11 * y0;
-        Turn t{{{{pixman_double_to_fixed(m00), pixman_double_to_fixed(m01),
-                  pixman_double_to_fixed(c0)},
-                 {pixman_double_to_fixed(m10), pixman_double_to_fixed(m11),
-                  pixman_double_to_fixed(c1)},
-                 {0, 0, pixman_fixed_1}}},
-               0,
-               0,
-               0,
-               0};
+        Turn t{{m00, m01, q[0].u * 48.0 + 1 - m00 * x0 - m01 * y0, m10, m11,
+                q[0].v * 48.0 + 1 - m10 * x0 - m11 * y0},
+               {}};
         const double lx = std::min({x0, x1, x2, x3}), hx = std::max({x0, x1, x2, x3});
         const double ly = std::min({y0, y1, y2, y3}), hy = std::max({y0, y1, y2, y3});
-        t.x = std::max(0, static_cast<int>(std::floor(lx)));
-        t.y = std::max(0, static_cast<int>(std::floor(ly)));
-        t.w = std::min(kWidth, static_cast<int>(std::ceil(hx))) - t.x;
-        t.h = std::min(kHeight, static_cast<int>(std::ceil(hy))) - t.y;
+        t.box.x = static_cast<int>(std::floor(lx));
+        t.box.y = static_cast<int>(std::floor(ly));
+        t.box.w = static_cast<int>(std::ceil(hx)) - t.box.x;
+        t.box.h = static_cast<int>(std::ceil(hy)) - t.box.y;
         return t;
     }
 
     void engineFrame() { engine::Director::getInstance()->mainLoop(); }
-    void clear() { pixman_fill(frame.data(), kWidth, 32, 0, 0, kWidth, kHeight, 0xff000000u); }
     void bareTurnedFrame() {
-        clear();
-        pixman_image_set_filter(borderedImage.image, PIXMAN_FILTER_NEAREST, nullptr, 0);
+        bare.begin({0, 0, kWidth, kHeight}, 0);
         for (const Turn& t : turns) {
-            if (t.w <= 0 || t.h <= 0) continue;
-            pixman_image_set_transform(borderedImage.image, &t.toPicture);
-            pixman_image_composite32(PIXMAN_OP_OVER, borderedImage.image, nullptr, frameImage.image,
-                                     t.x, t.y, 0, 0, t.x, t.y, t.w, t.h);
+            bare.blitTurned(bordered.data(), 50, {0, 0, 50, 50}, {1, 1, 48, 48}, t.toPicture, t.box,
+                            255, engine::BlendMode::Alpha);
         }
+        bare.finish();
     }
     void bareCopyFrame() {
-        clear();
+        bare.begin({0, 0, kWidth, kHeight}, 0);
         for (const SDL_FRect& r : rects) {
-            const int x = static_cast<int>(r.x);
-            const int y = static_cast<int>(r.y);
-            const int x0 = std::max(0, x), y0 = std::max(0, y);
-            const int x1 = std::min(kWidth, x + kScaled), y1 = std::min(kHeight, y + kScaled);
-            if (x1 <= x0 || y1 <= y0) continue;
-            pixman_image_composite32(PIXMAN_OP_OVER, prescaledImage.image, nullptr,
-                                     frameImage.image, x0 - x, y0 - y, 0, 0, x0, y0, x1 - x0,
-                                     y1 - y0);
+            bare.blit(prescaledImage.image, 0, 0,
+                      {static_cast<int>(r.x), static_cast<int>(r.y), kScaled, kScaled}, 255,
+                      engine::BlendMode::Alpha, false);
         }
+        bare.finish();
     }
 
     std::unique_ptr<engine::SdlRenderer> renderer;
     engine::Texture* texture = nullptr;
-    std::vector<std::uint32_t> frame, bordered, prescaled;
-    engine::PixmanImage frameImage, borderedImage, prescaledImage;
+    engine::Compositor bare{kWidth, kHeight};
+    std::vector<std::uint32_t> bordered, prescaled;
+    engine::PixmanImage prescaledImage;
     std::vector<Turn> turns;
     std::vector<SDL_FRect> rects;
 };

@@ -1,6 +1,10 @@
 #include "engine/platform/sdl/Compositor.hpp"
 
 #include <algorithm>
+#include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace engine {
@@ -149,17 +153,143 @@ void Compositor::blit(pixman_image_t* source, int sx, int sy, PixelRect dst, std
                              to.w, to.h);
 }
 
-void Compositor::blitAffine(pixman_image_t* source, const pixman_transform_t& toSource,
-                            PixelRect box, std::uint8_t alpha, BlendMode blend,
-                            pixman_filter_t filter) {
+namespace {
+
+constexpr std::uint32_t kLanes = 0x00ff00ffu;
+
+/// Two 8-bit channels in the lanes of `x` times `a` / 255, rounded as pixman rounds.
+inline std::uint32_t scaleLanes(std::uint32_t x, std::uint32_t a) {
+    const std::uint32_t t = (x & kLanes) * a + 0x00800080u;
+    return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+/// A premultiplied pixel times `a` / 255.
+inline std::uint32_t scalePixel(std::uint32_t p, std::uint32_t a) {
+    return scaleLanes(p, a) | (scaleLanes(p >> 8, a) << 8);
+}
+
+/// The pixel `s` over `d` (premultiplied).
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t ia = 255 - (s >> 24);
+    return s + (scaleLanes(d, ia) | (scaleLanes(d >> 8, ia) << 8));
+}
+
+/// `s` added to `d`, each channel saturating.
+inline std::uint32_t add(std::uint32_t s, std::uint32_t d) {
+    auto lanes = [](std::uint32_t a, std::uint32_t b) {
+        std::uint32_t t = (a & kLanes) + (b & kLanes);
+        t |= 0x01000100u - ((t >> 8) & 0x00010001u);
+        return t & kLanes;
+    };
+    return lanes(s, d) | (lanes(s >> 8, d >> 8) << 8);
+}
+
+/// The x range [from, to) of pixel centres x + 0.5 where lo <= a (x + 0.5) + b < hi.
+void spanWhere(double a, double b, double lo, double hi, double& from, double& to) {
+    if (std::fabs(a) < 1e-12) {
+        if (b < lo || b >= hi) to = from;  // never inside
+        return;
+    }
+    double x0 = (lo - b) / a - 0.5;
+    double x1 = (hi - b) / a - 0.5;
+    if (x0 > x1) std::swap(x0, x1);
+    from = std::max(from, std::ceil(x0));
+    to = std::min(to, std::ceil(x1));
+}
+
+}  // namespace
+
+void Compositor::blitTurned(const std::uint32_t* texels, int stride, PixelRect bounds,
+                            PixelRect inside, const double m[6], PixelRect box, std::uint8_t alpha,
+                            BlendMode blend) {
     const PixelRect to = meet(box, m_visible);
     if (to.empty() || !m_frame.image || alpha == 0) return;
     clearIfPending(false);
-    pixman_image_set_transform(source, &toSource);
-    pixman_image_set_filter(source, filter, nullptr, 0);
-    // The transform takes output pixels, so the source is read at the output's coordinates.
-    pixman_image_composite32(opOf(blend), source, opacity(alpha), m_frame.image, to.x, to.y, 0, 0,
-                             to.x, to.y, to.w, to.h);
+    const bool additive = blend == BlendMode::Additive;
+    const std::uint32_t a = alpha;
+    const int minX = bounds.x, maxX = bounds.x + bounds.w - 1;
+    const int minY = bounds.y, maxY = bounds.y + bounds.h - 1;
+    for (int y = to.y; y < to.y + to.h; ++y) {
+        const double yc = y + 0.5;
+        // s and t along the row: s = m[0] (x + 0.5) + (m[1] yc + m[2]).
+        const double sb = m[1] * yc + m[2];
+        const double tb = m[4] * yc + m[5];
+        double from = to.x;
+        double end = to.x + to.w;
+        spanWhere(m[0], sb, inside.x, inside.x + inside.w, from, end);
+        spanWhere(m[3], tb, inside.y, inside.y + inside.h, from, end);
+        if (end <= from) continue;
+        int x0 = static_cast<int>(from);
+        int x1 = static_cast<int>(end);
+        // 16.16 fixed point along the span, the texel clamped to what may be read.
+        auto fixed = [](double v) { return static_cast<std::int64_t>(std::floor(v * 65536.0)); };
+        std::int64_t s = fixed(m[0] * (x0 + 0.5) + sb);
+        std::int64_t t = fixed(m[3] * (x0 + 0.5) + tb);
+        const std::int64_t ds = fixed(m[0]);
+        const std::int64_t dt = fixed(m[3]);
+        // The span's ends inside what may be read, so every texel between is too (the ends
+        // can only stray onto the transparent margin, by rounding).
+        auto readable = [&](std::int64_t u, std::int64_t v) {
+            const auto tx = static_cast<int>(u >> 16);
+            const auto ty = static_cast<int>(v >> 16);
+            return tx >= minX && tx <= maxX && ty >= minY && ty <= maxY;
+        };
+        while (x0 < x1 && !readable(s, t)) {
+            ++x0;
+            s += ds;
+            t += dt;
+        }
+        while (x1 > x0 && !readable(s + ds * (x1 - 1 - x0), t + dt * (x1 - 1 - x0))) --x1;
+        std::uint32_t* row = m_pixels.data() + static_cast<std::ptrdiff_t>(y) * m_w;
+        // No branch per pixel (art mixes opaque, clear and soft pixels unpredictably): a
+        // clear texel over a pixel leaves it, an opaque one replaces it.
+        auto span = [&](auto blendTexel) {
+            for (int x = x0; x < x1; ++x, s += ds, t += dt) {
+                row[x] = blendTexel(texels[(t >> 16) * stride + (s >> 16)], row[x]);
+            }
+        };
+        if (additive) {
+            span([a](std::uint32_t p, std::uint32_t d) { return add(scalePixel(p, a), d); });
+        } else if (a == 255) {
+#if defined(__SSE2__)
+            // Four pixels at a time: the texels gathered, blended as pixman blends.
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i ff = _mm_set1_epi16(0xff);
+            const __m128i half = _mm_set1_epi16(0x80);
+            auto times = [&](__m128i d, __m128i ia) {
+                const __m128i v = _mm_add_epi16(_mm_mullo_epi16(d, ia), half);
+                return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+            };
+            int x = x0;
+            for (; x + 4 <= x1; x += 4) {
+                std::uint32_t p[4];
+                for (std::uint32_t& texel : p) {
+                    texel = texels[(t >> 16) * stride + (s >> 16)];
+                    s += ds;
+                    t += dt;
+                }
+                const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                auto* at = reinterpret_cast<__m128i*>(row + x);
+                const __m128i dst = _mm_loadu_si128(at);
+                const __m128i slo = _mm_unpacklo_epi8(src, zero);
+                const __m128i shi = _mm_unpackhi_epi8(src, zero);
+                const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xff), 0xff);
+                const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xff), 0xff);
+                const __m128i kept =
+                    _mm_packus_epi16(times(_mm_unpacklo_epi8(dst, zero), _mm_xor_si128(alo, ff)),
+                                     times(_mm_unpackhi_epi8(dst, zero), _mm_xor_si128(ahi, ff)));
+                _mm_storeu_si128(at, _mm_add_epi8(src, kept));
+            }
+            for (; x < x1; ++x, s += ds, t += dt) {
+                row[x] = over(texels[(t >> 16) * stride + (s >> 16)], row[x]);
+            }
+#else
+            span([](std::uint32_t p, std::uint32_t d) { return over(p, d); });
+#endif
+        } else {
+            span([a](std::uint32_t p, std::uint32_t d) { return over(scalePixel(p, a), d); });
+        }
+    }
 }
 
 bool Compositor::stretch(const std::uint8_t* rgba, int pitch, PixelRect src, int dw, int dh,

@@ -73,10 +73,14 @@ public:
     /// `opaque`: every source pixel is, so a plain copy does for full opacity.
     void blit(pixman_image_t* source, int sx, int sy, PixelRect dst, std::uint8_t alpha,
               BlendMode blend, bool opaque);
-    /// `source` through `toSource` (output pixel to source pixel) onto the output pixels
-    /// of `box`, at opacity `alpha`; outside the source is transparent.
-    void blitAffine(pixman_image_t* source, const pixman_transform_t& toSource, PixelRect box,
-                    std::uint8_t alpha, BlendMode blend, pixman_filter_t filter);
+    /// Premultiplied texels (rows `stride` words apart, `bounds` the rectangle that may be
+    /// read: the texels and the transparent margin round them) onto the output pixels of
+    /// `box` whose centre (x + 0.5, y + 0.5) maps through `toSource` (s = m[0] x + m[1] y +
+    /// m[2], t = m[3] x + m[4] y + m[5]) into `inside`, each taking the texel its centre lands
+    /// in, at opacity `alpha`. Only the pixels of the turned picture are visited: a turned
+    /// sprite costs about what the same sprite upright does.
+    void blitTurned(const std::uint32_t* texels, int stride, PixelRect bounds, PixelRect inside,
+                    const double toSource[6], PixelRect box, std::uint8_t alpha, BlendMode blend);
 
     /// A premultiplied image of the output's size for one draw's pixels, made on first use.
     [[nodiscard]] pixman_image_t* scratch();

@@ -38,9 +38,7 @@ std::size_t CopyShelves::usedBytes() const {
     return used;
 }
 
-bool CopyShelves::placeOn(Page& page, int w, int h, bool turned, Place& at, int index) {
-    if (page.shelves.empty()) page.turned = turned;
-    if (page.turned != turned) return false;
+bool CopyShelves::placeOn(Page& page, int w, int h, Place& at, int index) {
     // A shelf of about this height first (a little taller wastes a little), else a new one.
     for (Shelf& s : page.shelves) {
         if (s.h >= h && s.h <= h + h / 4 + 2 && s.used + w <= m_w) {
@@ -56,13 +54,12 @@ bool CopyShelves::placeOn(Page& page, int w, int h, bool turned, Place& at, int 
     return true;
 }
 
-CopyShelves::Place CopyShelves::place(int w, int h, bool turned, std::uint64_t frame,
-                                      int& emptied) {
+CopyShelves::Place CopyShelves::place(int w, int h, std::uint64_t frame, int& emptied) {
     emptied = -1;
     Place at;
     if (w <= 0 || h <= 0 || w > m_w || h > m_h || !made()) return at;
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
-        if (placeOn(m_pages[i], w, h, turned, at, static_cast<int>(i))) {
+        if (placeOn(m_pages[i], w, h, at, static_cast<int>(i))) {
             m_pages[i].lastFrame = frame;
             return at;
         }
@@ -75,7 +72,7 @@ CopyShelves::Place CopyShelves::place(int w, int h, bool turned, std::uint64_t f
     p.shelves.clear();
     p.top = 0;
     emptied = static_cast<int>(oldest);
-    placeOn(p, w, h, turned, at, static_cast<int>(oldest));
+    placeOn(p, w, h, at, static_cast<int>(oldest));
     p.lastFrame = frame;
     return at;
 }

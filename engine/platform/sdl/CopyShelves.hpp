@@ -29,17 +29,14 @@ public:
     [[nodiscard]] bool made() const { return !m_pages.empty(); }
     /// A w x h place, emptying the page drawn from longest ago if none is free (the caller
     /// then drops that page's copies: `emptied` says which, else -1). Nowhere when the copy
-    /// is bigger than a page. Turned pictures' copies have pages of their own, whose image
-    /// keeps a transform (pixman allocates when a transform is first set, and frees it when
-    /// it is taken off).
-    Place place(int w, int h, bool turned, std::uint64_t frame, int& emptied);
+    /// is bigger than a page.
+    Place place(int w, int h, std::uint64_t frame, int& emptied);
     /// The page is drawn from on `frame`.
     void touch(int page, std::uint64_t frame) {
         m_pages[static_cast<std::size_t>(page)].lastFrame = frame;
     }
     [[nodiscard]] pixman_image_t* image(int page) const {
-        const Page& p = m_pages[static_cast<std::size_t>(page)];
-        return p.turned ? p.transformed.image : p.image.image;
+        return m_pages[static_cast<std::size_t>(page)].image.image;
     }
     /// The first pixel of `at`, rows `stride()` words apart.
     [[nodiscard]] std::uint32_t* pixels(const Place& at) const;
@@ -66,7 +63,7 @@ private:
         int top = 0;                 // rows below the last shelf are free
         std::uint64_t lastFrame = 0;
     };
-    bool placeOn(Page& page, int w, int h, bool turned, Place& at, int index);
+    bool placeOn(Page& page, int w, int h, Place& at, int index);
 
     int m_w = 0;
     int m_h = 0;

@@ -99,8 +99,6 @@ PageShape pagesFor(int outW, int outH) {
 /// Turned pictures' copies, each its own image, hold at most a quarter as much again.
 std::size_t turnedBudget(int outW, int outH) { return copyBudget(outW, outH) / 4; }
 
-pixman_fixed_t fixed(double v) { return pixman_double_to_fixed(v); }
-
 }  // namespace
 
 bool SdlRenderer::CopyKey::operator==(const CopyKey& o) const {
@@ -338,7 +336,6 @@ void SdlRenderer::dropCopy(int slot, bool freeStorage) {
     }
     if (freeStorage) {
         m_copyBytes -= c.pixels.capacity() * sizeof(std::uint32_t);
-        c.image.reset();
         std::vector<std::uint32_t>().swap(c.pixels);
         c.capW = c.capH = 0;
     }
@@ -361,7 +358,7 @@ int SdlRenderer::slotFor(int w, int h, bool turned) {
         const int n = static_cast<int>(i);
         if (!c.owner) {
             if (free < 0) free = n;
-            if (c.capW >= w && c.capH >= h && c.turnedImage == turned && c.image.image) {
+            if (turned && c.capW >= w && c.capH >= h) {
                 fits = n;
                 break;
             }
@@ -375,7 +372,7 @@ int SdlRenderer::slotFor(int w, int h, bool turned) {
     dropCopy(slot, false);
     Copy& c = m_copies[static_cast<std::size_t>(slot)];
     if (!turned) return slot;  // its pixels go on the shelves
-    if (c.capW < w || c.capH < h || !c.turnedImage || !c.image.image) {
+    if (c.capW < w || c.capH < h) {
         const int capW = std::max(c.capW, w);
         const int capH = std::max(c.capH, h);
         const std::size_t had = c.pixels.capacity() * sizeof(std::uint32_t);
@@ -400,20 +397,11 @@ int SdlRenderer::slotFor(int w, int h, bool turned) {
             if (victim < 0) return -1;
             dropCopy(victim, true);
         }
-        c.image.reset();
         std::vector<std::uint32_t>().swap(c.pixels);
         c.pixels.resize(words);
         m_copyBytes = m_copyBytes - had + c.pixels.capacity() * sizeof(std::uint32_t);
         c.capW = capW;
         c.capH = capH;
-        c.turnedImage = turned;
-        c.image.reset(
-            pixman_image_create_bits(PIXMAN_a8r8g8b8, capW, capH, c.pixels.data(), capW * 4));
-        if (!c.image.image) return -1;
-        // pixman allocates a transform the first time one is set: with the image, not later.
-        pixman_transform_t moved;
-        pixman_transform_init_translate(&moved, pixman_fixed_1, 0);
-        pixman_image_set_transform(c.image.image, &moved);
     }
     return slot;
 }
@@ -442,7 +430,7 @@ const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bo
     int w = key.turned ? key.sw + 2 * m : key.dw;
     int h = key.turned ? key.sh + 2 * m : key.dh;
     int emptied = -1;
-    const CopyShelves::Place place = m_shelves.place(w, h, key.turned, m_frameNumber, emptied);
+    const CopyShelves::Place place = m_shelves.place(w, h, m_frameNumber, emptied);
     if (emptied >= 0) {
         for (std::size_t i = 0; i < m_copies.size(); ++i) {
             if (m_copies[i].owner && m_copies[i].place.page == emptied) {
@@ -626,17 +614,19 @@ void SdlRenderer::drawTransformed(Upload& up, const Quad& q, BlendMode blend) {
     const CopyKey key{src.x, src.y, src.w, src.h, 0, 0, false, false, true, {c.r, c.g, c.b}};
     const Copy* copy = copyFor(up, key, true, static_cast<int>(std::ceil(reach)) + 2);
     if (!copy) return;  // no room for its texels: the picture cannot show
-    const double ox = copy->place.page >= 0 ? copy->place.x + copy->margin : 1;
-    const double oy = copy->place.page >= 0 ? copy->place.y + copy->margin : 1;
-    pixman_transform_t toCopy{{{fixed(m00), fixed(m01), fixed(c0 + ox)},
-                               {fixed(m10), fixed(m11), fixed(c1 + oy)},
-                               {0, 0, pixman_fixed_1}}};
-    pixman_image_t* image =
-        copy->place.page >= 0 ? m_shelves.image(copy->place.page) : copy->image.image;
-    if (copy->place.page >= 0) m_shelves.touch(copy->place.page, m_frameNumber);
+    const bool onPage = copy->place.page >= 0;
+    const int ox = onPage ? copy->place.x + copy->margin : 1;
+    const int oy = onPage ? copy->place.y + copy->margin : 1;
+    const double toCopy[6] = {m00, m01, c0 + ox, m10, m11, c1 + oy};
+    const std::uint32_t* texels =
+        onPage ? m_shelves.pixels({copy->place.page, 0, 0}) : copy->pixels.data();
+    const int stride = onPage ? m_shelves.stride() : copy->capW;
+    const PixelRect bounds{ox - copy->margin, oy - copy->margin, src.w + 2 * copy->margin,
+                           src.h + 2 * copy->margin};
+    if (onPage) m_shelves.touch(copy->place.page, m_frameNumber);
     ++m_stats.transformed;
-    m_compositor.blitAffine(image, toCopy, {bx0, by0, bx1 - bx0, by1 - by0}, c.a, blend,
-                            PIXMAN_FILTER_NEAREST);
+    m_compositor.blitTurned(texels, stride, bounds, {ox, oy, src.w, src.h}, toCopy,
+                            {bx0, by0, bx1 - bx0, by1 - by0}, c.a, blend);
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blend,

@@ -123,12 +123,12 @@ private:
         CopyKey key;
         bool opaque = false;
         std::uint64_t lastFrame = 0;
-        std::vector<std::uint32_t> pixels;  // turned: premultiplied ARGB, `capW` words a row
-        int capW = 0, capH = 0;             // of the image over `pixels`
-        bool turnedImage = false;           // its image carries a transform
-        PixmanImage image;                  // a turned picture's texels
-        CopyShelves::Place place;           // its place on the shelves (page -1: none)
-        int margin = 0;  // turned: transparent texels round the picture's, each side
+        // A turned picture too big for a page: its texels here, premultiplied ARGB, `capW`
+        // words a row.
+        std::vector<std::uint32_t> pixels;
+        int capW = 0, capH = 0;
+        CopyShelves::Place place;  // its place on the shelves (page -1: none)
+        int margin = 0;            // turned: transparent texels round the picture's, each side
     };
     /// One texture taken on. Texture::backendHandle points at it so the hot path finds it
     /// without a lookup.
