@@ -427,8 +427,10 @@ const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bo
     // A turned copy's margin covers what this draw reads round the texels, and some more, so
     // that turning further seldom needs a new copy.
     const int m = key.turned ? margin + std::max(key.sw, key.sh) / 8 + 2 : 0;
-    int w = key.turned ? key.sw + 2 * m : key.dw;
-    int h = key.turned ? key.sh + 2 * m : key.dh;
+    // An upright copy keeps only the part of the picture that is not fully transparent.
+    const PixelRect part = key.turned ? PixelRect{} : visiblePart(up, key);
+    int w = key.turned ? key.sw + 2 * m : std::max(part.w, 1);
+    int h = key.turned ? key.sh + 2 * m : std::max(part.h, 1);
     int emptied = -1;
     const CopyShelves::Place place = m_shelves.place(w, h, m_frameNumber, emptied);
     if (emptied >= 0) {
@@ -449,6 +451,7 @@ const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bo
     Copy& c = m_copies[static_cast<std::size_t>(slot)];
     c.place = place;
     c.margin = place.page < 0 ? 1 : m;
+    c.part = part;
     c.key = key;
     c.owner = &up;
     c.lastFrame = m_frameNumber;
@@ -476,10 +479,43 @@ const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bo
     } else {
         c.opaque =
             Compositor::stretch(up.rgba, up.width * 4, {key.sx, key.sy, key.sw, key.sh}, key.dw,
-                                key.dh, {0, 0, key.dw, key.dh}, key.flipX, key.flipY, key.tint,
+                                key.dh, part, key.flipX, key.flipY, key.tint,
                                 m_shelves.pixels(place), m_shelves.stride(), m_columns, m_rows);
     }
     return &c;
+}
+
+PixelRect SdlRenderer::visiblePart(const Upload& up, const CopyKey& key) const {
+    int x0 = key.sw, y0 = key.sh, x1 = -1, y1 = -1;
+    for (int y = 0; y < key.sh; ++y) {
+        const std::uint8_t* row =
+            up.rgba + (static_cast<std::ptrdiff_t>(key.sy + y) * up.width + key.sx) * 4;
+        for (int x = 0; x < key.sw; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+        }
+    }
+    if (x1 < 0) return {};
+    // Texels to the output pixels that can mix them in (a texel's reach is one output
+    // pixel's worth past its neighbour), mirrored as the picture is.
+    auto span = [](int first, int last, int texels, int pixels, bool flip, int& from, int& to) {
+        const double scale = static_cast<double>(pixels) / texels;
+        from = std::max(0, static_cast<int>(std::floor((first - 1) * scale)) - 1);
+        to = std::min(pixels, static_cast<int>(std::ceil((last + 2) * scale)) + 1);
+        if (flip) {
+            const int f = pixels - to;
+            to = pixels - from;
+            from = f;
+        }
+    };
+    int px0 = 0, px1 = 0, py0 = 0, py1 = 0;
+    span(x0, x1, key.sw, key.dw, key.flipX, px0, px1);
+    span(y0, y1, key.sh, key.dh, key.flipY, py0, py1);
+    return {px0, py0, px1 - px0, py1 - py0};
 }
 
 void SdlRenderer::drawUpright(Upload* up, const Quad& q, BlendMode blend) {
@@ -528,8 +564,10 @@ void SdlRenderer::drawUpright(Upload* up, const Quad& q, BlendMode blend) {
     // A picture bigger than a page (zoomed far in) is stretched, only where it shows, each time.
     if (const Copy* c = copyFor(*up, key, false)) {
         ++m_stats.scaledCopies;
+        if (c->part.empty()) return;  // nothing of it shows
         m_shelves.touch(c->place.page, m_frameNumber);
-        m_compositor.blit(m_shelves.image(c->place.page), c->place.x, c->place.y, dst, bl.a, blend,
+        m_compositor.blit(m_shelves.image(c->place.page), c->place.x, c->place.y,
+                          {dst.x + c->part.x, dst.y + c->part.y, c->part.w, c->part.h}, bl.a, blend,
                           c->opaque);
         return;
     }

@@ -128,6 +128,7 @@ private:
         std::vector<std::uint32_t> pixels;
         int capW = 0, capH = 0;
         CopyShelves::Place place;  // its place on the shelves (page -1: none)
+        PixelRect part;            // upright: the part kept, within the picture on the output
         int margin = 0;            // turned: transparent texels round the picture's, each side
     };
     /// One texture taken on. Texture::backendHandle points at it so the hot path finds it
@@ -170,6 +171,8 @@ private:
     /// A pool slot for a new copy of the upload, holding at least w x h; -1 when the
     /// budget has no room.
     int slotFor(int w, int h, bool turned);
+    /// The part of an upright copy's picture on the output that is not fully transparent.
+    [[nodiscard]] PixelRect visiblePart(const Upload& up, const CopyKey& key) const;
     void drawUpright(Upload* up, const Quad& q, BlendMode blend);
     void drawTransformed(Upload& up, const Quad& q, BlendMode blend);
     /// Shows the window's frame (window mode).
