@@ -6,6 +6,7 @@
 // memory the renderer keeps for its copies, its frame and its scratch.
 //
 //   game_frame [--runs N] [--sizes 480x800,768x1024,1920x1080] [--modes draw,plain]
+//              [--script FILE --store KEY=VALUE,... --seed N]   (another station's round)
 //
 // Each size runs in child processes (the engine's singletons live once per process), in
 // both headless modes: drawing every frame, and plain (drawing only for screenshots, as a
@@ -36,6 +37,7 @@
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/storage/KeyValueStore.hpp"
 #include "support/HeapCount.hpp"
 
 // Allocations are counted on the frame-loop thread only (the tests' counter, alive for the
@@ -136,11 +138,25 @@ struct FrameRecord {
 };
 
 /// One run of the round at one size; writes "start <us> <block bytes>" and one line per frame.
-int childMode(const std::string& size, const std::string& outFile, bool drawEveryFrame) {
+int childMode(const std::string& size, const std::string& outFile, bool drawEveryFrame,
+              const std::string& scriptFile, const std::string& store, const std::string& seed) {
     const HeapCount heap;
     g_heap = &heap;
     const std::string dataDir = "/tmp/ft_game_frame_" + std::to_string(getpid());
     std::filesystem::remove_all(dataDir);
+    // Scripts write their screenshots to shots/ beside them: here, in the run's own folder.
+    std::filesystem::create_directories(std::filesystem::path(dataDir) / "shots");
+    if (::chdir(dataDir.c_str()) != 0) return 1;
+    if (!store.empty()) {
+        // A round of another station starts from a store that has opened it.
+        engine::KeyValueStore kv(std::filesystem::path(dataDir) / "store.sqlite");
+        std::stringstream list(store);
+        for (std::string item; std::getline(list, item, ',');) {
+            const auto eq = item.find('=');
+            kv.setIntegerForKey(item.substr(0, eq), std::atoi(item.c_str() + eq + 1));
+        }
+        kv.flush();
+    }
 
     std::vector<FrameRecord> frames;
     frames.reserve(4096);
@@ -201,11 +217,15 @@ int childMode(const std::string& size, const std::string& outFile, bool drawEver
 
     const std::string resources = std::string("--resources=") + FT_RESOURCES_DIR;
     const std::string data = "--data-dir=" + dataDir;
-    const std::string script = std::string("--script=") + FT_BENCH_SCRIPT;
+    const std::string script = "--script=" + scriptFile;
     // Headless runs draw only for screenshots unless told otherwise; the draw is measured.
     std::vector<std::string> args = {"fitness-trail", "--headless", "--mute", "--size", size,
                                      resources,       data,         script};
     if (drawEveryFrame) args.emplace_back("--draw-every-frame");
+    if (!seed.empty()) {
+        args.emplace_back("--seed");
+        args.push_back(seed);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -215,6 +235,7 @@ int childMode(const std::string& size, const std::string& outFile, bool drawEver
     const std::size_t pageBytes = timing ? timing->pageBytes : 0;
     const std::size_t scratchBytes = timing ? timing->scratchBytes : 0;
     delete timing;
+    if (::chdir("/") != 0) return 1;
     std::filesystem::remove_all(dataDir);
     if (rc != 0) return rc;
 
@@ -367,9 +388,12 @@ void report(const std::string& size, const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 5 && std::strcmp(argv[1], "child") == 0) {
-        return childMode(argv[2], argv[3], std::strcmp(argv[4], "draw") == 0);
+    if (argc >= 8 && std::strcmp(argv[1], "child") == 0) {
+        return childMode(argv[2], argv[3], std::strcmp(argv[4], "draw") == 0, argv[5],
+                         std::strcmp(argv[6], "-") == 0 ? "" : argv[6],
+                         std::strcmp(argv[7], "-") == 0 ? "" : argv[7]);
     }
+    std::string scriptFile = FT_BENCH_SCRIPT, store = "-", seed = "-";
     int runs = 5;
     std::string sizes = "480x800,768x1024,1920x1080";
     std::string modes = "draw,plain";
@@ -380,9 +404,18 @@ int main(int argc, char** argv) {
             sizes = argv[++i];
         } else if (std::strcmp(argv[i], "--modes") == 0 && i + 1 < argc) {
             modes = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            scriptFile = std::filesystem::absolute(argv[++i]).string();
+        } else if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
+            store = argv[++i];
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--sizes WxH,...] [--modes draw,plain]\n",
-                         argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--runs N] [--sizes WxH,...] [--modes draw,plain] [--script FILE "
+                "--store K=V,... --seed N]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -396,8 +429,9 @@ int main(int argc, char** argv) {
             std::vector<Run> done;
             for (int k = 0; k < runs; ++k) {
                 const std::string out = "/tmp/ft_game_frame_" + std::to_string(getpid()) + ".txt";
-                const std::string cmd =
-                    "'" + self + "' child " + size + " " + out + " " + mode + " >/dev/null 2>&1";
+                const std::string cmd = "'" + self + "' child " + size + " " + out + " " + mode +
+                                        " '" + scriptFile + "' '" + store + "' '" + seed +
+                                        "' >/dev/null 2>&1";
                 Run run;
                 if (std::system(cmd.c_str()) != 0 || !readRun(out, run)) {
                     std::fprintf(stderr, "the round at %s failed\n", size.c_str());
