@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "desktop/DataFolderLock.hpp"
 #include "desktop/NodeInspector.hpp"
 #include "desktop/OptionParser.hpp"
 #include "desktop/ProgressFolder.hpp"
@@ -17,6 +18,7 @@
 #include "desktop/TextWrap.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/core/AutoreleasePool.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/core/FrameCounter.hpp"
 #include "engine/core/Log.hpp"
@@ -139,15 +141,29 @@ bool DesktopRunner::setUp() {
         return false;
     }
     engine::FileUtils::shared().setResourceRoot(resources);
-    std::filesystem::path dataDir;
-    if (m_options.dataDir) {
-        dataDir = *m_options.dataDir;
-    } else {
-        dataDir = ProgressFolder::defaultFolder();
+    const std::filesystem::path dataDir =
+        m_options.dataDir ? *m_options.dataDir : ProgressFolder::defaultFolder();
+    std::filesystem::create_directories(dataDir, ec);
+    // A second copy refuses rather than play without saving: a child who plays a whole
+    // session in the second window, told once in words it may not read, would lose it, and
+    // the first window still holds the progress.
+    m_folderLock = std::make_unique<DataFolderLock>(dataDir);
+    if (m_folderLock->heldElsewhere()) {
+        const long pid = m_folderLock->holder();
+        const std::string message =
+            "Fitness Trail is already running on the progress folder " + dataDir.string() +
+            (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+            ". Close that copy first: two copies would each save over the other's progress. "
+            "(--data-dir DIR picks another folder.)";
+        std::fprintf(stderr, "fitness-trail: %s\n", message.c_str());
+        tellInWindow(message, true);
+        m_exitCode = kExitFolderInUse;
+        return false;
+    }
+    if (!m_options.dataDir) {
         const std::string moved = ProgressFolder::adoptOldStore(dataDir);
         if (!moved.empty()) engine::log("%s", moved.c_str());
     }
-    std::filesystem::create_directories(dataDir, ec);
     engine::KeyValueStore::setSharedDirectory(dataDir);
     engine::KeyValueStore::setLogsMemoryOnly(false);
     engine::setTargetPlatform(platformCode(m_options.device));
@@ -193,6 +209,9 @@ bool DesktopRunner::setUp() {
 
 void DesktopRunner::tearDown() {
     if (!m_platform) return;
+    // A run stopped before its first frame ended (a bad first line) still holds what the
+    // start-up made and handed to the pool.
+    engine::AutoreleasePool::current().drain();
     engine::Director::getInstance()->setRenderer(nullptr);
     // The audio front outlives us; its SDL_mixer backend must not outlive SDL.
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::SilentAudioBackend>());
@@ -295,8 +314,8 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             const engine::Node* n =
                 root ? NodeInspector::findShownImage(*root, c.text, c.index) : nullptr;
             if (!n) {
-                return fail(c, "tap-image " + c.text + " " + std::to_string(c.index) +
-                                   ": no such image is shown");
+                return fail(c, "tap-image " + ScriptParser::shown(c.text) + " " +
+                                   std::to_string(c.index) + ": no such image is shown");
             }
             const engine::Rect box = n->boundingBoxInWorld();
             tapAt({box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f});
@@ -310,7 +329,7 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             }
             if (!m_platform->renderer().saveScreenshot(
                     c.text, [] { engine::Director::getInstance()->drawScene(); })) {
-                return fail(c, "cannot write the screenshot " + c.text);
+                return fail(c, "cannot write the screenshot " + ScriptParser::shown(c.text));
             }
             return true;
         case Kind::Dump: {
@@ -335,7 +354,9 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
                 }
                 return true;
             }
-            if (!StateDump::write(dump, c.text)) return fail(c, "cannot write the dump " + c.text);
+            if (!StateDump::write(dump, c.text)) {
+                return fail(c, "cannot write the dump " + ScriptParser::shown(c.text));
+            }
             return true;
         }
         case Kind::Quit:
@@ -357,13 +378,20 @@ bool DesktopRunner::pullStreamedCommands() {
     while (m_streaming && (!m_lastStreamedFrame || *m_lastStreamedFrame <= m_frame)) {
         line.clear();
         int ch = 0;
-        while ((ch = std::fgetc(stdin)) != EOF && ch != '\n') line.push_back(static_cast<char>(ch));
+        // One byte past the bound is enough to know the line is too long; the rest is
+        // never read, as the run stops.
+        while (line.size() <= ScriptParser::kMaxLineBytes && (ch = std::fgetc(stdin)) != EOF &&
+               ch != '\n') {
+            line.push_back(static_cast<char>(ch));
+        }
         if (ch == EOF && line.empty()) {
             m_streaming = false;
             break;
         }
         ++m_streamedLines;
-        auto parsed = ScriptParser::parse(line);
+        auto parsed = line.size() > ScriptParser::kMaxLineBytes
+                          ? ScriptParser::Result{{}, 1, ScriptParser::lineTooLong()}
+                          : ScriptParser::parse(line);
         if (!parsed.ok()) {
             std::fprintf(stderr, "fitness-trail: stdin:%d: %s\n", m_streamedLines,
                          parsed.error.c_str());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DataFolderLock.hpp"
 #include "desktop/DialogInputSink.hpp"
 #include "desktop/GameHooks.hpp"
 #include "desktop/ModalDialog.hpp"
@@ -24,8 +25,9 @@ class DesktopRunner {
 public:
     /// Exit codes of the process.
     static constexpr int kExitOk = 0;
-    static constexpr int kExitFailure = 1;  // could not start, or a script command failed
-    static constexpr int kExitUsage = 2;    // bad option or bad script; nothing ran
+    static constexpr int kExitFailure = 1;      // could not start, or a script command failed
+    static constexpr int kExitUsage = 2;        // bad option or bad script; nothing ran
+    static constexpr int kExitFolderInUse = 3;  // another copy runs on the data folder
     /// `--script -` and `dump -`: standard input and output instead of files.
     static constexpr const char* kStreamedScript = "-";
 
@@ -75,6 +77,7 @@ private:
     DialogInputSink m_sink;
     /// The host's dialog while one is open: the game's frames are held meanwhile.
     std::unique_ptr<ModalDialog> m_dialog;
+    std::unique_ptr<DataFolderLock> m_folderLock;  // held for the whole run
     std::unique_ptr<engine::SdlPlatform> m_platform;
     std::uint64_t m_frame = 0;
     std::vector<engine::Vec2> m_pendingUps;

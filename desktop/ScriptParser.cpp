@@ -61,14 +61,6 @@ bool hasPngExtension(const std::string& path) {
     return ext == ".png";
 }
 
-/// A word of the script as error messages show it: cut, so a line of a hundred megabytes
-/// does not come back whole.
-std::string shown(std::string_view w) {
-    constexpr std::size_t kMax = 40;
-    if (w.size() <= kMax) return std::string(w);
-    return std::string(w.substr(0, kMax)) + "...";
-}
-
 struct Shape {
     const char* name;
     Kind kind;
@@ -116,6 +108,16 @@ void addDrag(std::vector<ScriptCommand>& out, const ScriptCommand& line, std::ar
 
 }  // namespace
 
+std::string ScriptParser::shown(std::string_view w) {
+    constexpr std::size_t kMax = 40;
+    if (w.size() <= kMax) return std::string(w);
+    return std::string(w.substr(0, kMax)) + "...";
+}
+
+std::string ScriptParser::lineTooLong() {
+    return "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
+}
+
 std::string ScriptParser::Result::message(const std::string& file) const {
     if (errorLine > 0) return file + ":" + std::to_string(errorLine) + ": " + error;
     return file + ": " + error;
@@ -139,6 +141,7 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
         pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.size() > kMaxLineBytes) return fail(lineTooLong());
         const auto w = words(line);
         if (w.empty() || w[0][0] == '#') continue;
 

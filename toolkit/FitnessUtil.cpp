@@ -5,6 +5,7 @@
 #include "engine/core/Director.hpp"
 #include "engine/core/Platform.hpp"
 #include "engine/scene/Layer.hpp"
+#include "toolkit/FitPlacement.hpp"
 #include "toolkit/FrameString.hpp"
 
 namespace {
@@ -47,29 +48,20 @@ float FitnessUtil::calculateFillScaleTimes(engine::Size layout) {
 }
 
 void FitnessUtil::scaleLayerToLeftbottom(engine::Layer* layer, engine::Size layout) {
-    layer->setAnchorPoint({0, 0});
-    layer->setPosition(0, 0);
-    layer->setScale(calculateFitScaleTimes(layout));
+    ft::placeFitted(layer, layout, {0.0f, 0.0f});
 }
 
 void FitnessUtil::scaleLayerToMiddleTop(engine::Layer* layer, engine::Size layout) {
-    const engine::Size w = winSize();
-    const float f = calculateFitScaleTimes(layout);
-    layer->setAnchorPoint({0, 0});
-    layer->setScale(f);
-    layer->setPosition(0.5f * w.width - 0.5f * f * layout.width, w.height - f * layout.height);
+    ft::placeFitted(layer, layout, {0.5f, 1.0f});
 }
 
 void FitnessUtil::scaleLayerToMiddleBottom(engine::Layer* layer, engine::Size layout) {
-    const engine::Size w = winSize();
-    const float f = calculateFitScaleTimes(layout);
-    layer->setAnchorPoint({0, 0});
-    layer->setScale(f);
-    layer->setPosition(0.5f * w.width - 0.5f * f * layout.width, 0);
+    ft::placeFitted(layer, layout, {0.5f, 0.0f});
 }
 
 void FitnessUtil::scaleLayerToFullScreen(engine::Layer* layer) {
-    const engine::Size px = engine::Director::getInstance()->getWinSizeInPixels();
+    // The window size in pixels: with the content scale never changed from 1, the canvas.
+    const engine::Size px = winSize();
     const bool large = shouldShowHighRetinaImages();
     layer->setAnchorPoint({0, 0});
     layer->setPosition(0, 0);

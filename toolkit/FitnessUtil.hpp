@@ -44,6 +44,8 @@ public:
     [[nodiscard]] static const char* getGamePath(const char* folder, const char* fileName);
     [[nodiscard]] static const char* getUICommonPath(const char* fileName);
     [[nodiscard]] static const char* getJiFenPath(const char* fileName);
+    // Aliases of getGamePath for each station's folder, under the game's names: a station
+    // reads its own pictures through its row; these serve pictures borrowed across folders.
     [[nodiscard]] static const char* getRopeSkippingPath(const char* fileName);
     [[nodiscard]] static const char* getBarBellPath(const char* fileName);
     [[nodiscard]] static const char* getRidingBikePath(const char* fileName);

@@ -1,14 +1,10 @@
 #include "toolkit/SHUtilities.hpp"
 
-#include "engine/core/Director.hpp"
-#include "engine/scene/Layer.hpp"
+#include "toolkit/FitPlacement.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
-namespace {
-
-engine::Size winSize() { return engine::Director::getInstance()->getWinSize(); }
-
-}  // namespace
+// The shared kit's name for what FitnessUtil does: each of these is an alias of its
+// operation of the same name, or the same placer with another corner.
 
 bool SHUtilities::shouldShowHighRetinaImages() { return FitnessUtil::shouldShowHighRetinaImages(); }
 
@@ -25,17 +21,11 @@ void SHUtilities::scaleLayerToLeftbottom(engine::Layer* layer, engine::Size layo
 }
 
 void SHUtilities::scaleLayerToRightbottom(engine::Layer* layer, engine::Size layout) {
-    const float f = calculateFitScaleTimes(layout);
-    layer->setAnchorPoint({0, 0});
-    layer->setScale(f);
-    layer->setPosition(winSize().width - f * layout.width, 0);
+    ft::placeFitted(layer, layout, {1.0f, 0.0f});
 }
 
 void SHUtilities::scaleLayerToLeftTop(engine::Layer* layer, engine::Size layout) {
-    const float f = calculateFitScaleTimes(layout);
-    layer->setAnchorPoint({0, 0});
-    layer->setScale(f);
-    layer->setPosition(0, winSize().height - f * layout.height);
+    ft::placeFitted(layer, layout, {0.0f, 1.0f});
 }
 
 void SHUtilities::scaleLayerToMiddleBottom(engine::Layer* layer, engine::Size layout) {

@@ -8,8 +8,8 @@ namespace engine {
 class Layer;
 }
 
-/// The shared kit's screen-adaptation helpers. Where an operation also exists in
-/// FitnessUtil the two give exactly the same result.
+/// The shared kit's screen-adaptation helpers, under the kit's own name: every operation
+/// FitnessUtil also offers is an alias of FitnessUtil's (one implementation, two names).
 class SHUtilities {
 public:
     SHUtilities() = delete;

@@ -11,4 +11,6 @@ void ft_page_failed();
 void ft_page_open_portal();
 /// Shows the exit dialog; its "quit" calls ft_web_quit().
 void ft_page_confirm_exit();
+/// Tells the player that the saved progress could not be read and the game starts anew.
+void ft_page_progress_unreadable();
 }

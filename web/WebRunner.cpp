@@ -71,6 +71,7 @@ bool WebRunner::start() {
     ft_startGame(static_cast<int>(m_frameSize.width), static_cast<int>(m_frameSize.height));
     m_platform->run([this](bool draw) { step(draw); }, director->getAnimationInterval());
     ft_page_started();
+    if (engine::WebStorage::savedProgressUnreadable()) ft_page_progress_unreadable();
     return true;
 }
 

@@ -72,6 +72,10 @@
     ftPage.state = "quit";
   });
   byId("play-again").addEventListener("click", function () { location.reload(); });
+  byId("unread-ok").addEventListener("click", function () {
+    byId("unread-progress").hidden = true;
+    canvas.focus();
+  });
   // While a dialog is open its keys are its own: Escape keeps playing, nothing reaches
   // the game underneath.
   window.addEventListener("keydown", function (e) {
@@ -113,6 +117,13 @@
       byId("failed").hidden = false;
       ftPage.state = "failed";
     },
+    // Once a load: the notice waits for the player's OK, over the game.
+    progressUnreadable: function () {
+      ftPage.progressNotices += 1;
+      byId("unread-progress").hidden = false;
+      byId("unread-ok").focus();
+    },
+    progressNotices: 0,
     confirmExit: function () {
       if (!goodbye.hidden) return;
       exitDialog.hidden = false;

@@ -5,4 +5,5 @@ mergeInto(LibraryManager.library, {
   ft_page_failed: function () { ftPage.failed(); },
   ft_page_open_portal: function () { ftPage.openPortal(); },
   ft_page_confirm_exit: function () { ftPage.confirmExit(); },
+  ft_page_progress_unreadable: function () { ftPage.progressUnreadable(); },
 });

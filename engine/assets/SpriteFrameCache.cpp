@@ -1,5 +1,7 @@
 #include "engine/assets/SpriteFrameCache.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -19,6 +21,17 @@ bool parseRect(const std::string& s, Rect& out) {
     if (std::sscanf(s.c_str(), " { { %f , %f } , { %f , %f } }", &x, &y, &w, &h) != 4) return false;
     out = Rect(x, y, w, h);
     return true;
+}
+
+// The part of `rect` inside a picture of `size`, the part a renderer can read; empty when
+// none of it is inside or its numbers are no numbers.
+Rect cutToPicture(const Rect& rect, Size size) {
+    const float x0 = std::max(rect.minX(), 0.0f), y0 = std::max(rect.minY(), 0.0f);
+    const float x1 = std::min(rect.maxX(), size.width), y1 = std::min(rect.maxY(), size.height);
+    const bool finite = std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) &&
+                        std::isfinite(rect.size.width) && std::isfinite(rect.size.height);
+    if (!finite || !(x1 > x0) || !(y1 > y0)) return {};
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 }  // namespace
@@ -72,6 +85,18 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
             ok = true;
         }
         if (!ok) continue;
+        const Size picture = texture->contentSize();
+        const Rect inside = cutToPicture(rect, picture);
+        if (inside != rect) {
+            // A frame that reached outside would have a renderer read past the picture.
+            log("broken sprite sheet %s: frame %s {{%g,%g},{%g,%g}} reaches outside its picture "
+                "%s (%gx%g); %s",
+                plistName.c_str(), name.c_str(), rect.origin.x, rect.origin.y, rect.size.width,
+                rect.size.height, textureName.c_str(), picture.width, picture.height,
+                inside.size.width > 0 ? "cut to the part inside" : "left out");
+            if (!(inside.size.width > 0)) continue;
+            rect = inside;
+        }
         m_frames[name] = SpriteFrame::create(texture, rect, name);
     }
     m_loadedSheets.insert(plistName);

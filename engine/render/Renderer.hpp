@@ -43,6 +43,15 @@ public:
     virtual void endFrame() = 0;
     /// The graphics context was lost: forget every uploaded texture handle.
     virtual void invalidateTextures() {}
+
+    /// Clamps the texture coordinates of `quad` into its texture (0..1, a NaN to 0). Every
+    /// node calls it before `drawQuad`, so no backend is ever asked to read outside a
+    /// texture, whatever rectangle the node was given.
+    static void keepInsideTexture(Quad& quad) {
+        for (Vertex& v : quad) {
+            for (float* c : {&v.u, &v.v}) *c = *c >= 0.0f ? (*c <= 1.0f ? *c : 1.0f) : 0.0f;
+        }
+    }
 };
 
 }  // namespace engine

@@ -45,6 +45,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& t) {
     const std::uint8_t o = m_sprite->getOpacity();
     Quad q;
     for (int i = 0; i < 4; ++i) q[i] = Vertex{p[i].x, p[i].y, us[i], vs[i], c.r, c.g, c.b, o};
+    Renderer::keepInsideTexture(q);
     renderer.drawQuad(tex, q, BlendMode::Alpha, this);
 }
 

@@ -118,6 +118,7 @@ void Sprite::submitTexturedQuad(Renderer& renderer, const AffineTransform& t, Re
     for (int i = 0; i < 4; ++i) {
         q[i] = Vertex{p[i].x, p[i].y, us[i], vs[i], m_color.r, m_color.g, m_color.b, m_opacity};
     }
+    Renderer::keepInsideTexture(q);
     renderer.drawQuad(m_texture.get(), q, m_blend, this);
 }
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -107,6 +108,12 @@ constexpr const char* kUpsertSql =
 // left behind, it would be rolled back into the fresh store and wreck it.
 constexpr std::array<const char*, 3> kSidecars = {"-journal", "-wal", "-shm"};
 constexpr const char* kJournal = "-journal";
+// Where a file goes that is kept aside, numbered from 1: one SQLite cannot read as a store
+// (or that holds what the game did not make), and one it cannot write.
+constexpr const char* kDamagedSuffix = ".corrupt-";
+constexpr const char* kUnwritableSuffix = ".readonly-";
+// Where a store is rebuilt before it takes the place of one kept aside.
+constexpr const char* kRebuiltSuffix = ".rebuilt";
 
 struct StmtDeleter {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
@@ -142,6 +149,19 @@ bool hasHotJournal(const std::filesystem::path& file) {
     }
     sqlite3_close(db);
     return hot;
+}
+
+// Settings for a file that anything may have written: schema that only another program
+// could have put there (a trigger, a view) never runs, and nothing can be written past
+// SQLite's own rules. The store and its callers make tables and read and write them by plain
+// statements, so none of this costs them anything.
+void harden(sqlite3* db) {
+    for (int option : {SQLITE_DBCONFIG_DEFENSIVE}) sqlite3_db_config(db, option, 1, nullptr);
+    for (int option : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER,
+                       SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_DQS_DML,
+                       SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION}) {
+        sqlite3_db_config(db, option, 0, nullptr);
+    }
 }
 
 struct SharedState {
@@ -216,6 +236,12 @@ void KeyValueStore::open() {
         std::error_code ec;
         std::filesystem::create_directories(m_file.parent_path(), ec);
     }
+    // A rebuild stopped between its two renames left the full fresh file under its own name.
+    if (const auto fresh = withSuffix(m_file, kRebuiltSuffix);
+        !pathExists(m_file) && pathExists(fresh) && !pathExists(withSuffix(fresh, kJournal))) {
+        std::error_code ec;
+        std::filesystem::rename(fresh, m_file, ec);
+    }
     if (!setAsideForeignJournal()) {
         memoryOnly(
             "KeyValueStore warning: %s%s was not written for %s and cannot be moved aside; "
@@ -227,6 +253,10 @@ void KeyValueStore::open() {
     OpenResult result = tryOpen(why);
     if (result == OpenResult::Ok) return;
     close();
+    if (result == OpenResult::Unwritable || result == OpenResult::NotOurs) {
+        rebuildFromValues(result, why);
+        return;
+    }
     m_values.clear();
     if (result == OpenResult::Busy) {
         // Possibly another running copy of the game, or a passing I/O fault: the file may
@@ -240,7 +270,7 @@ void KeyValueStore::open() {
                    m_file.c_str(), why.c_str());
         return;
     }
-    if (!moveAside()) {
+    if (!moveAside(kDamagedSuffix)) {
         memoryOnly(
             "KeyValueStore warning: %s is unusable (%s) and cannot be moved aside; values are "
             "kept in memory only",
@@ -260,10 +290,174 @@ void KeyValueStore::open() {
     }
 }
 
+void KeyValueStore::rebuildFromValues(OpenResult result, const std::string& why) {
+    const bool unwritable = result == OpenResult::Unwritable;
+    const char* problem = unwritable ? "cannot be written" : "holds what this game did not make";
+    // A read-only connection stops short of replaying a hot journal, and SQLite replays one
+    // only where it may write: then the pair is copied to a folder of our own and opened
+    // there, which replays the journal into the copy and leaves the originals alone.
+    ScratchFolder scratch;
+    std::filesystem::path source = m_file;
+    if (!m_loaded) {
+        std::string unread;
+        if (!copyWithJournal(scratch, source, unread)) {
+            // Nothing is known about the file but that SQLite cannot write it: leave it be.
+            m_values.clear();
+            memoryOnly(
+                "KeyValueStore warning: %s cannot be written (%s) nor read (%s); values "
+                "are kept in memory only",
+                m_file.c_str(), why.c_str(), unread.c_str());
+            return;
+        }
+    }
+    // The whole file is copied, the caller's tables with the keys, into a fresh file under
+    // its own name; it is renamed in last, so a crash on the way leaves the old file in
+    // place, or the fresh one under its own name when it came between the two renames,
+    // which the next open takes (see open()).
+    const auto fresh = withSuffix(m_file, kRebuiltSuffix);
+    auto dropFresh = [&] {
+        std::error_code ec;
+        for (const char* sidecar : {"", kJournal}) {
+            std::filesystem::remove(withSuffix(fresh, sidecar), ec);
+        }
+    };
+    dropFresh();
+    std::string notCopied;
+    if (!copyDatabase(source, fresh, !unwritable, notCopied) ||
+        !moveAside(unwritable ? kUnwritableSuffix : kDamagedSuffix)) {
+        dropFresh();
+        memoryOnly(
+            "KeyValueStore warning: %s %s (%s) and no store can be made in its place%s%s "
+            "(its %zu values are read); values are kept in memory only",
+            m_file.c_str(), problem, why.c_str(), notCopied.empty() ? "" : ": ", notCopied.c_str(),
+            m_values.size());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(fresh, m_file, ec);
+    log("KeyValueStore warning: %s %s (%s); moved it to %s and rebuilt the store from it",
+        m_file.c_str(), problem, why.c_str(), m_quarantined.c_str());
+    Values read = m_values;
+    std::string again;
+    if (ec || tryOpen(again) != OpenResult::Ok) {
+        close();
+        m_values = std::move(read);
+        memoryOnly(
+            "KeyValueStore warning: cannot open the rebuilt store at %s (%s); values are "
+            "kept in memory only",
+            m_file.c_str(), ec ? ec.message().c_str() : again.c_str());
+    }
+}
+
+KeyValueStore::ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+}
+
+bool KeyValueStore::ScratchFolder::make() {
+    std::string dir = (std::filesystem::temp_directory_path() / "ft-store-XXXXXX").string();
+    if (!mkdtemp(dir.data())) return false;
+    m_path = dir;
+    return true;
+}
+
+bool KeyValueStore::copyWithJournal(ScratchFolder& scratch, std::filesystem::path& source,
+                                    std::string& why) {
+    if (!scratch.make()) {
+        why = "no temporary folder";
+        return false;
+    }
+    const std::filesystem::path copy = scratch.path() / "store.sqlite";
+    std::error_code ec;
+    std::filesystem::copy_file(m_file, copy, ec);
+    const auto journal = withSuffix(m_file, kJournal);
+    if (!ec && pathExists(journal)) {
+        std::filesystem::copy_file(journal, withSuffix(copy, kJournal), ec);
+    }
+    // Copies keep the originals' modes; SQLite must be able to write them.
+    for (const auto& p : {copy, withSuffix(copy, kJournal)}) {
+        if (!ec && pathExists(p)) {
+            std::filesystem::permissions(
+                p, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+        }
+    }
+    if (ec) {
+        why = "cannot copy it: " + ec.message();
+        return false;
+    }
+    sqlite3* db = nullptr;
+    bool read = false;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        harden(db);
+        read = loadAll(db, why);
+    } else {
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    source = copy;
+    return read;
+}
+
+bool KeyValueStore::copyDatabase(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 bool dropForeignSchema, std::string& why) {
+    // VACUUM INTO reads a file SQLite will not write and makes a new one of the current
+    // format, every table and the header's identity with it.
+    sqlite3* db = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(from.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        harden(db);
+        Stmt vacuum = prepare(db, "VACUUM INTO ?1");
+        copied =
+            vacuum &&
+            sqlite3_bind_text(vacuum.get(), 1, to.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+            sqlite3_step(vacuum.get()) == SQLITE_DONE;
+    }
+    if (!copied) why = sqlite3_errmsg(db);
+    sqlite3_close(db);
+    if (!copied || !dropForeignSchema) return copied;
+    // The copy keeps the triggers and views of the file: they go now, before the store uses it.
+    db = nullptr;
+    copied = false;
+    if (sqlite3_open_v2(to.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        harden(db);
+        std::vector<std::string> drops;
+        {
+            Stmt list = prepare(db,
+                                "SELECT type, name FROM sqlite_master "
+                                "WHERE type IN ('trigger', 'view')");
+            while (list && sqlite3_step(list.get()) == SQLITE_ROW) {
+                auto type = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0));
+                auto name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+                // %w quotes the name as an identifier: any text stays a name.
+                char* sql = sqlite3_mprintf(
+                    "DROP %s \"%w\"",
+                    std::string_view(type ? type : "") == "view" ? "VIEW" : "TRIGGER",
+                    name ? name : "");
+                if (sql) drops.emplace_back(sql);
+                sqlite3_free(sql);
+            }
+        }
+        copied = true;
+        for (const auto& sql : drops) {
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                copied = false;
+            }
+        }
+        if (!copied) why = sqlite3_errmsg(db);
+    } else {
+        why = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return copied;
+}
+
 KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
+    m_loaded = false;
     auto fail = [&](int rc) {
         why = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         switch (rc & 0xff) {
+            case SQLITE_READONLY:
+                return OpenResult::Unwritable;
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
             case SQLITE_IOERR:
@@ -278,6 +472,7 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
     int rc =
         sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
+    harden(m_db);
     sqlite3_busy_timeout(m_db, 2000);
     // The first statement reads the header: a file that is not a database fails here.
     if ((rc = sqlite3_exec(m_db, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -319,41 +514,72 @@ KeyValueStore::OpenResult KeyValueStore::tryOpen(std::string& why) {
             return OpenResult::Damaged;
         }
     }
+    std::string notOurs;
+    {
+        // The store and its callers make tables, never triggers or views. One in the file was
+        // put there by another program (a trigger can refuse every write or erase keys); it
+        // never runs here, and the file is not used as it is.
+        Stmt schema = prepare(m_db,
+                              "SELECT type || ' ' || name FROM sqlite_master "
+                              "WHERE type IN ('trigger', 'view')");
+        if (!schema) return fail(sqlite3_errcode(m_db));
+        while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+            auto t = reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0));
+            notOurs += (notOurs.empty() ? "a " : ", a ") + std::string(t ? t : "");
+        }
+        if (rc != SQLITE_DONE) return fail(rc);
+    }
 
     for (auto [sql, stmt] :
          {std::pair{kUpsertSql, &m_upsert}, std::pair{"BEGIN IMMEDIATE", &m_begin},
           std::pair{"COMMIT", &m_commit}}) {
         if ((rc = sqlite3_prepare_v2(m_db, sql, -1, stmt, nullptr)) != SQLITE_OK) return fail(rc);
     }
-    if (!loadAll(why)) return OpenResult::Damaged;
+    if (!loadAll(m_db, why)) return OpenResult::Damaged;
+    m_loaded = true;
+    if (!notOurs.empty()) {
+        why = "holds " + notOurs;
+        return OpenResult::NotOurs;
+    }
     giveIdentity();
-    warmUpWrites();
+    if ((rc = warmUpWrites()) != SQLITE_OK) {
+        why = sqlite3_errmsg(m_db);
+        // A store another connection is writing may be written once it is done.
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return OpenResult::Ok;
+        return OpenResult::Unwritable;
+    }
     return OpenResult::Ok;
 }
 
-void KeyValueStore::warmUpWrites() {
+int KeyValueStore::warmUpWrites() {
     // SQLite makes its large buffers for writing (beyond the block allocator's sizes, so
     // from the heap) in the first write transaction and keeps them. The session's first
     // flush comes mid-frame (the map's station tap), so they are made here: a write rolled
     // back (the journal comes and goes, the file is not written), then a transaction that
     // commits nothing (a rollback gives up one of the buffers, a commit keeps it).
+    // The write rolled back is also the test of whether the file can be written at all:
+    // SQLite opens some files read-only without a word (see rebuildFromValues).
     auto begin = [this] {
-        const bool begun = sqlite3_step(m_begin) == SQLITE_DONE;
+        const int rc = sqlite3_step(m_begin);
         sqlite3_reset(m_begin);
-        return begun;  // not when busy or read-only: the first flush pays for it then
+        return rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(m_db);
     };
-    if (!begin()) return;
+    int rc = begin();
+    if (rc != SQLITE_OK) return rc;
     sqlite3_bind_text(m_upsert, 1, "", 0, SQLITE_STATIC);
     sqlite3_bind_int(m_upsert, 2, 0);
-    sqlite3_step(m_upsert);
+    if (sqlite3_step(m_upsert) != SQLITE_DONE) rc = sqlite3_extended_errcode(m_db);
     sqlite3_reset(m_upsert);
     sqlite3_clear_bindings(m_upsert);
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!begin()) return;
+    if (rc != SQLITE_OK) return rc;
+    if ((rc = begin()) != SQLITE_OK) return rc;
     if (sqlite3_step(m_commit) != SQLITE_DONE) {
+        rc = sqlite3_extended_errcode(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     sqlite3_reset(m_commit);
+    return rc;
 }
 
 void KeyValueStore::giveIdentity() {
@@ -375,7 +601,7 @@ bool KeyValueStore::setAsideForeignJournal() {
     const std::string why = RollbackJournal::whyForeign(m_file, journal);
     if (why.empty()) return true;  // most likely the store's own, after a crash: replay it
 
-    const auto target = freeQuarantineName();
+    const auto target = freeQuarantineName(kDamagedSuffix);
     if (target.empty()) return false;
     // The copy and the journal together are the state SQLite would have made.
     std::filesystem::copy_file(m_file, target, ec);
@@ -393,19 +619,19 @@ bool KeyValueStore::setAsideForeignJournal() {
     return true;
 }
 
-std::filesystem::path KeyValueStore::freeQuarantineName() const {
+std::filesystem::path KeyValueStore::freeQuarantineName(const char* suffix) const {
     for (int n = 1; n < 10000; ++n) {
-        auto target = withSuffix(m_file, ".corrupt-" + std::to_string(n));
+        auto target = withSuffix(m_file, suffix + std::to_string(n));
         if (!pathExists(target) && !pathExists(withSuffix(target, kJournal))) return target;
     }
     return {};
 }
 
-bool KeyValueStore::loadAll(std::string& why) {
+bool KeyValueStore::loadAll(sqlite3* db, std::string& why) {
     m_values.clear();
-    Stmt select = prepare(m_db, "SELECT key, value FROM kv");
+    Stmt select = prepare(db, "SELECT key, value FROM kv");
     if (!select) {
-        why = sqlite3_errmsg(m_db);
+        why = sqlite3_errmsg(db);
         return false;
     }
     int rc;
@@ -427,15 +653,15 @@ bool KeyValueStore::loadAll(std::string& why) {
         m_values.insert_or_assign(PoolString(key), value);
     }
     if (rc != SQLITE_DONE) {
-        why = sqlite3_errmsg(m_db);
+        why = sqlite3_errmsg(db);
         m_values.clear();
         return false;
     }
     return true;
 }
 
-bool KeyValueStore::moveAside() {
-    const auto target = freeQuarantineName();
+bool KeyValueStore::moveAside(const char* suffix) {
+    const auto target = freeQuarantineName(suffix);
     if (target.empty()) return false;
     std::error_code ec;
     std::filesystem::rename(m_file, target, ec);
@@ -634,7 +860,7 @@ bool KeyValueStore::commitPending(bool& committed, std::span<const StoreStatemen
     committed = true;
     if (!statements.empty()) {
         std::string why;
-        if (!loadAll(why)) {
+        if (!loadAll(m_db, why)) {
             log("KeyValueStore warning: cannot read %s again: %s", m_file.c_str(), why.c_str());
         }
     }

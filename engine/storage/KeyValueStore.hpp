@@ -56,8 +56,11 @@ public:
     /// Opens (creating it and its directory if needed) the store file. A file that cannot be
     /// opened, fails the integrity check or holds a foreign table under our name is moved
     /// aside to "<file>.corrupt-N" (never deleted), a warning is logged, and a fresh store
-    /// starts. When even that fails the store runs in memory only: reads and writes work,
-    /// `flush()` returns false.
+    /// starts. A sound file that also holds schema no store makes (a trigger, a view) goes
+    /// to "<file>.corrupt-N" too, and one SQLite cannot write (read-only file or header) to
+    /// "<file>.readonly-N"; the fresh store then starts from a copy of it. When
+    /// even that fails the store runs in memory only, with those values if it could read
+    /// them: reads and writes work, `flush()` returns false.
     explicit KeyValueStore(std::filesystem::path file);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -94,7 +97,8 @@ public:
     /// for the file, where the journal went, as "<path>-journal", beside a copy of the
     /// file), or empty.
     [[nodiscard]] const std::filesystem::path& quarantinedFile() const { return m_quarantined; }
-    /// False when the store could not get a file and keeps its values in memory only.
+    /// False when the store could not get a file it can write and keeps its values in memory
+    /// only.
     [[nodiscard]] bool isPersistent() const { return m_db != nullptr; }
     /// Why the store keeps its values in memory only ("cannot create FILE (why)"); empty
     /// while it has a file.
@@ -105,18 +109,45 @@ public:
     static void setLogsMemoryOnly(bool on);
 
 private:
-    enum class OpenResult { Ok, Damaged, Busy };
+    // Unwritable: sound, but SQLite will not write it; NotOurs: sound, with schema the store
+    // did not make. Both with their values read when they could be.
+    enum class OpenResult { Ok, Damaged, Busy, Unwritable, NotOurs };
 
     void open();
     /// Logs (unless turned off) and keeps why the store runs in memory only.
     void memoryOnly(const char* format, ...) __attribute__((format(printf, 2, 3)));
     OpenResult tryOpen(std::string& why);
-    bool loadAll(std::string& why);
+    /// A temporary folder of our own, removed with what is in it at the end of its scope.
+    class ScratchFolder {
+    public:
+        ScratchFolder() = default;
+        ~ScratchFolder();
+        ScratchFolder(const ScratchFolder&) = delete;
+        ScratchFolder& operator=(const ScratchFolder&) = delete;
+        bool make();
+        [[nodiscard]] const std::filesystem::path& path() const { return m_path; }
+
+    private:
+        std::filesystem::path m_path;
+    };
+
+    /// Moves a file that opened as Unwritable or NotOurs aside and starts a fresh store from
+    /// a copy of it (its triggers and views left out), or keeps its values in memory when
+    /// nothing can be moved.
+    void rebuildFromValues(OpenResult result, const std::string& why);
+    /// Copies the file and its journal into `scratch`, where SQLite replays the journal, and
+    /// reads the values there; `source` becomes the copy.
+    bool copyWithJournal(ScratchFolder& scratch, std::filesystem::path& source, std::string& why);
+    /// Writes a fresh database at `to` with everything `from` holds.
+    static bool copyDatabase(const std::filesystem::path& from, const std::filesystem::path& to,
+                             bool dropForeignSchema, std::string& why);
+    bool loadAll(sqlite3* db, std::string& why);
     /// Gives a store without an identity one, so that journals of other stores can be told
     /// apart from its own (see RollbackJournal).
     void giveIdentity();
-    /// Has SQLite make what a write needs now, leaving the file as it is.
-    void warmUpWrites();
+    /// Has SQLite make what a write needs now, leaving the file as it is. SQLITE_OK, or the
+    /// error that stopped the write.
+    int warmUpWrites();
     /// Moves a hot journal that was not written for the file aside, with a copy of the file,
     /// before SQLite replays it. False when it should be moved and cannot be.
     bool setAsideForeignJournal();
@@ -124,14 +155,15 @@ private:
     /// Runs the queued rows inside the open transaction, each under a savepoint.
     void writeQueuedRows();
     void notifyCommitted();
-    bool moveAside();
-    [[nodiscard]] std::filesystem::path freeQuarantineName() const;
+    bool moveAside(const char* suffix);
+    [[nodiscard]] std::filesystem::path freeQuarantineName(const char* suffix) const;
     void close();
 
     std::filesystem::path m_file;
     std::filesystem::path m_quarantined;
     std::string m_memoryOnlyReason;
     sqlite3* m_db = nullptr;
+    bool m_loaded = false;  // the values of the file tried last were read
     // Prepared once and reused by every flush, so a flush parses no SQL.
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_begin = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "games/barbell/FT_BarbellScene.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
@@ -23,6 +24,11 @@ int drawRandom(int low, int high) {
 
 float d(float v) { return FitnessUtil::dynamicValue(v); }
 
+const char* path(const char* file) {
+    return FT_StationRegistry::station(FT_StationId::fromGameId(FT_BarbellScene::kGameId))
+        .path(file);
+}
+
 // The pixel of both halves' pictures that sits at his waist, in phone pixels from the
 // picture's lower-left corner.
 constexpr float kPivotX = 157.0f;
@@ -33,13 +39,13 @@ constexpr float kEyeballBobSeconds = 0.1f;
 constexpr float kFaceSecondsPerFrame = 0.1f;
 
 engine::Texture* barbellTexture(const char* file) {
-    return engine::TextureCache::shared().addImage(FitnessUtil::getBarBellPath(file));
+    return engine::TextureCache::shared().addImage(path(file));
 }
 
 void runForever(engine::Sprite* part, const char* first, const char* second) {
     engine::Animation* frames = engine::Animation::create();
-    frames->addSpriteFrameWithFileName(FitnessUtil::getBarBellPath(first));
-    frames->addSpriteFrameWithFileName(FitnessUtil::getBarBellPath(second));
+    frames->addSpriteFrameWithFileName(path(first));
+    frames->addSpriteFrameWithFileName(path(second));
     frames->setDelayPerUnit(kFaceSecondsPerFrame);
     part->runAction(engine::RepeatForever::create(engine::Animate::create(frames)));
 }
@@ -69,7 +75,7 @@ BarbellManTag* BarbellManTag::create(engine::Vec2 waist) {
 
 void BarbellManTag::buildBody(engine::Vec2 waist) {
     auto halfAt = [&](const char* file) {
-        engine::Sprite* half = engine::Sprite::create(FitnessUtil::getBarBellPath(file));
+        engine::Sprite* half = engine::Sprite::create(path(file));
         const engine::Size size = half->getContentSize();
         if (size.width > 0.0f && size.height > 0.0f) {
             half->setAnchorPoint({d(kPivotX) / size.width, d(kPivotY) / size.height});
@@ -83,7 +89,7 @@ void BarbellManTag::buildBody(engine::Vec2 waist) {
 }
 
 engine::Sprite* BarbellManTag::addFacePart(const char* file, engine::Vec2 corner) {
-    engine::Sprite* part = engine::Sprite::create(FitnessUtil::getBarBellPath(file));
+    engine::Sprite* part = engine::Sprite::create(path(file));
     const engine::Size size = part->getContentSize();
     part->setPosition(d(corner.x) + 0.5f * size.width, d(corner.y) + 0.5f * size.height);
     m_upperBody->addChild(part);
@@ -92,13 +98,13 @@ engine::Sprite* BarbellManTag::addFacePart(const char* file, engine::Vec2 corner
 
 void BarbellManTag::buildFace() {
     m_leftEye = addFacePart("eye_left_1.png", {128.5f, 294.5f});
-    m_leftEyeball = engine::Sprite::create(FitnessUtil::getBarBellPath("eyeball.png"));
+    m_leftEyeball = engine::Sprite::create(path("eyeball.png"));
     m_leftEyeball->setPosition(m_leftEye->getPositionX() + d(kEyeballOffset),
                                m_leftEye->getPositionY());
     m_upperBody->addChild(m_leftEyeball);
     m_leftBrow = addFacePart("brow_left_1.png", {132.0f, 310.0f});
     m_rightEye = addFacePart("eye_right_1.png", {164.0f, 294.5f});
-    m_rightEyeball = engine::Sprite::create(FitnessUtil::getBarBellPath("eyeball.png"));
+    m_rightEyeball = engine::Sprite::create(path("eyeball.png"));
     m_rightEyeball->setPosition(m_rightEye->getPositionX() - d(kEyeballOffset),
                                 m_rightEye->getPositionY());
     m_upperBody->addChild(m_rightEyeball);

@@ -5,6 +5,8 @@
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/core/Ref.hpp"
+#include "flow/FT_StationRegistry.hpp"
+#include "games/boxing/FT_BoxingScene.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
 SandbagSprite* SandbagSprite::createWithFile(const char* file) {
@@ -90,7 +92,9 @@ void SandbagSprite::addQuanTouAnimation() {
     if (m_spark && m_spark->getParent()) m_spark->removeFromParent();
     m_spark = nullptr;
 
-    engine::Sprite* spark = engine::Sprite::create(FitnessUtil::getBoxingPath("dazhong1.png"));
+    const FT_StationDef& boxing =
+        FT_StationRegistry::station(FT_StationId::fromGameId(FT_BoxingScene::kGameId));
+    engine::Sprite* spark = engine::Sprite::create(boxing.path("dazhong1.png"));
     const engine::Size size = getContentSize();
     const SparkPlacement p =
         placeSpark(static_cast<int>(size.width), static_cast<int>(size.height), m_draw);

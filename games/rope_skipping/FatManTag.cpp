@@ -2,13 +2,23 @@
 
 #include "engine/assets/TextureCache.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "games/rope_skipping/FT_RopeSkippingScene.hpp"
 #include "games/rope_skipping/RopeTag.hpp"
 #include "toolkit/FitnessUtil.hpp"
 
+namespace {
+
+const char* path(const char* file) {
+    return FT_StationRegistry::station(FT_StationId::fromGameId(FT_RopeSkippingScene::kGameId))
+        .path(file);
+}
+
+}  // namespace
+
 FatManTag* FatManTag::create() {
     auto* man = new FatManTag();
-    if (!man->initWithFile(FitnessUtil::getRopeSkippingPath("ren1.png"))) {
+    if (!man->initWithFile(path("ren1.png"))) {
         man->release();
         return nullptr;
     }
@@ -19,9 +29,9 @@ FatManTag* FatManTag::create() {
 
 void FatManTag::loadPoses() {
     auto& textures = engine::TextureCache::shared();
-    m_standing = textures.addImage(FitnessUtil::getRopeSkippingPath("ren1.png"));
-    m_jumpingPose = textures.addImage(FitnessUtil::getRopeSkippingPath("ren2.png"));
-    m_fallen = textures.addImage(FitnessUtil::getRopeSkippingPath("ren1_1.png"));
+    m_standing = textures.addImage(path("ren1.png"));
+    m_jumpingPose = textures.addImage(path("ren2.png"));
+    m_fallen = textures.addImage(path("ren1_1.png"));
 }
 
 bool FatManTag::isInAir() const {

@@ -21,6 +21,7 @@
 #include "engine/scene/MenuItemImage.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "flow/FT_StationRegistry.hpp"
 #include "games/FT_GameSceneBuilder.hpp"
 #include "games/trampoline/JianTou.hpp"
 #include "games/trampoline/Jumper.hpp"
@@ -54,7 +55,11 @@ constexpr float kPopupSeconds = 0.6f;
 // A uniform draw from 0 to 2^31 - 1, the range the rocks' rules are written for.
 int randomDraw() { return FitnessUtil::createRandomInt(0, INT_MAX); }
 
-const char* path(const char* file) { return FitnessUtil::getTramPolinePath(file); }
+// The station's own pictures, through its row.
+const char* path(const char* file) {
+    return FT_StationRegistry::station(FT_StationId::fromGameId(FT_TrampolineScene::kGameId))
+        .path(file);
+}
 
 }  // namespace
 

@@ -5,15 +5,25 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/assets/TextureCache.hpp"
 #include "engine/audio/AudioEngine.hpp"
-#include "toolkit/FitnessUtil.hpp"
+#include "flow/FT_StationRegistry.hpp"
+#include "games/trampoline/FT_TrampolineScene.hpp"
+
+namespace {
+
+const char* path(const char* file) {
+    return FT_StationRegistry::station(FT_StationId::fromGameId(FT_TrampolineScene::kGameId))
+        .path(file);
+}
+
+}  // namespace
 
 Jumper* Jumper::create() { return engine::createAutoreleased<Jumper>(); }
 
 Jumper::Jumper() {
     // Loaded up front so the first jump does not wait for the pictures.
     auto& textures = engine::TextureCache::shared();
-    textures.addImage(FitnessUtil::getTramPolinePath("ren1.png"));
-    textures.addImage(FitnessUtil::getTramPolinePath("ren2.png"));
+    textures.addImage(path("ren1.png"));
+    textures.addImage(path("ren2.png"));
 }
 
 void Jumper::setImage(engine::Sprite* image) {
@@ -23,8 +33,7 @@ void Jumper::setImage(engine::Sprite* image) {
 
 void Jumper::show(const char* picture) {
     if (!m_image) return;
-    m_image->setTexture(
-        engine::TextureCache::shared().addImage(FitnessUtil::getTramPolinePath(picture)));
+    m_image->setTexture(engine::TextureCache::shared().addImage(path(picture)));
 }
 
 void Jumper::update() {

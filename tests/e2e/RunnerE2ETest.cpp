@@ -273,6 +273,82 @@ TEST_F(RunnerE2E, AStreamedScriptEndsWithItsInput) {
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
+// Whatever a driver writes (a line with no end, a word of megabytes, nonsense from the first
+// line on), the run stops with an exit code and a message of a few lines, and leaves no
+// memory behind (the sanitizer build's leak check fails the exit code otherwise).
+TEST_F(RunnerE2E, AStreamedScriptsBadInputStopsTheRunWithAShortMessage) {
+    const std::string huge(3 << 20, 'w');
+    const struct {
+        const char* name;
+        std::string input;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"an invalid first line", "3857 press LEFT\n", 2, "stdin:1: press takes"},
+        {"nonsense on the first line", "x\n", 2, "stdin:1: expected a frame number"},
+        {"a line without an end", "1 dump -\n2 " + huge, 2, "stdin:2: the line is longer than"},
+        {"a line too long", "1 screenshot " + huge + ".png\n", 2,
+         "stdin:1: the line is longer than"},
+        {"tap-image of a long name", "1 tap-image " + std::string(6000, 'n') + ".png\n", 1,
+         "stdin:1: tap-image nnnn"},
+        {"screenshot to a long path that cannot be written",
+         "1 screenshot no/such/" + std::string(6000, 's') + ".png\n", 1,
+         "stdin:1: cannot write the screenshot no/such/sss"},
+        {"dump to a long path that cannot be written",
+         "1 dump no/such/" + std::string(6000, 'd') + ".json\n", 1,
+         "stdin:1: cannot write the dump no/such/ddd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir / "in.txt", std::ios::binary) << c.input;
+        const std::string cmd = "cd '" + dir.string() +
+                                "' && '" FT_DEMO_RUNNER
+                                "' --headless --resources '" FT_DEMO_RESOURCES
+                                "' --data-dir data --script - <in.txt >out.txt 2>err.txt";
+        const RunResult r = finish(std::system(cmd.c_str()));
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err.substr(0, 2000);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err.substr(0, 2000);
+        // The engine cuts a log line at 1 KB; the runner's own messages cut words to a few dozen.
+        EXPECT_LT(r.err.size(), 2500u) << "the message echoes the input";
+    }
+}
+
+// Two copies on one data folder would each save from the values they read at start, and the
+// later save takes the other's progress back. The second copy refuses to start, naming the
+// folder; the folder is free again once the first ends, however it ends.
+TEST_F(RunnerE2E, ASecondCopyOnTheSameDataFolderRefusesUntilTheFirstEnds) {
+    const std::vector<std::string> options = {"--headless", "--resources", FT_DEMO_RESOURCES,
+                                              "--data-dir", "data"};
+    const char* script = "1 dump d.json\n";
+    for (const bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "the first copy is killed" : "the first copy ends");
+        {
+            test::PipedRunner first;
+            ASSERT_TRUE(first.start(FT_DEMO_RUNNER, options, dir, dir / "first.txt"));
+            ASSERT_TRUE(first.dumpAt(1)) << readFile(dir / "first.txt");
+            const RunResult second = run(script);
+            EXPECT_EQ(second.exitCode, 3) << second.err;
+            EXPECT_NE(second.err.find("already running on"), std::string::npos) << second.err;
+            EXPECT_NE(second.err.find("data"), std::string::npos) << second.err;
+            EXPECT_FALSE(fs::exists(dir / "d.json")) << "the second copy ran";
+            // Killed, the runner dies by SIGKILL as it goes out of scope.
+            if (!killed) {
+                EXPECT_EQ(first.finish(), 0);
+            }
+        }
+        const RunResult after = run(script);
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+        EXPECT_TRUE(fs::exists(dir / "d.json"));
+        fs::remove(dir / "d.json");
+    }
+    // Another folder is another player's: both copies run.
+    test::PipedRunner first;
+    ASSERT_TRUE(first.start(FT_DEMO_RUNNER, options, dir, dir / "first.txt"));
+    ASSERT_TRUE(first.dumpAt(1));
+    EXPECT_EQ(run(script, "--headless", "other").exitCode, 0);
+    EXPECT_EQ(first.finish(), 0);
+}
+
 TEST_F(RunnerE2E, DragMovesANode) {
     const RunResult r =
         run("1 down 160 100\n"

@@ -111,3 +111,13 @@ set_tests_properties(e2e_whole_course PROPERTIES TIMEOUT 900)
 ft_round_e2e_test(fast_headless)
 target_compile_definitions(fast_headless_e2e_tests PRIVATE
   FT_ROPE_SCRIPT="${FT_E2E_DIR}/rope_round/rope_round.script")
+
+# Text against what it stands on in the real scenes' screenshots, with the generator's report
+# of every text it draws (owned by the asset tests; tests/assets/ checks the pack itself).
+if(TARGET assetgen AND NOT FT_SANITIZE)
+  ft_round_e2e_test(text_contrast)
+  target_link_libraries(text_contrast_e2e_tests PRIVATE PNG::PNG)
+  target_compile_definitions(text_contrast_e2e_tests PRIVATE
+    FT_ASSETGEN="$<TARGET_FILE:assetgen>" FT_E2E_SOURCE_DIR="${FT_E2E_DIR}")
+  add_dependencies(text_contrast_e2e_tests assetgen)
+endif()

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -766,6 +767,172 @@ TEST_F(LeftoverJournalTest, JournalNotWrittenForTheStoreIsSetAsideAndTheStoreKep
         KeyValueStore reopened(m_path);
         EXPECT_EQ(reopened.getIntegerForKey("GAME_CALORIE"), 500);
         EXPECT_TRUE(reopened.quarantinedFile().empty());
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Stores that cannot be written as they are
+
+// Runs `body` in a child process as a player who does not own the files made so far (root
+// can write anything, so a root run drops to nobody), and gives back what `body` found
+// wrong, or empty.
+std::string asPlayer(const std::function<std::string()>& body) {
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid < 0) return "no fork";
+    if (pid == 0) {
+        close(out[0]);
+        std::string wrong;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            wrong = "cannot drop to nobody";
+        } else {
+            wrong = body();
+        }
+        if (!wrong.empty() && write(out[1], wrong.data(), wrong.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string wrong;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) wrong.append(buf, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) wrong += " (child died)";
+    return wrong;
+}
+
+std::string describe(const Values& v) {
+    std::string out;
+    for (const auto& [k, n] : v) out += k + "=" + std::to_string(n) + " ";
+    return out;
+}
+
+struct UnwritableCase {
+    const char* name;
+    // Leaves the player's store, holding kPlayer, in a state SQLite will not write.
+    void (*make)(LeftoverJournalTest&, const fs::path& store);
+    bool fileWritable;    // by the player, as the folder's owner
+    bool folderWritable;  // else the game cannot put anything beside the store
+    const char* asideSuffix;
+};
+
+// SQLite opens some sound stores read-only (a header that asks for a newer writer, a file
+// or folder the player cannot write, a trigger that refuses writes). Every save would then
+// fail without a word: such a store is either rebuilt, its values in a fresh file and the
+// old one kept aside, or, where nothing can be written beside it, read and reported as not
+// persistent so the player is told. Never is progress dropped as if the file were damaged.
+TEST_F(LeftoverJournalTest, StoreThatCannotBeWrittenKeepsItsValuesAndIsRebuiltOrReported) {
+    const UnwritableCase cases[] = {
+        {"header asks for a newer writer",
+         [](LeftoverJournalTest&, const fs::path& p) {
+             std::string bytes = readFile(p);
+             bytes[18] = 3;
+             writeFile(p, bytes);
+         },
+         true, true, ".readonly-1"},
+        {"a trigger refuses every write",
+         [](LeftoverJournalTest&, const fs::path& p) {
+             rawExec(p,
+                     "CREATE TRIGGER no_insert BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, "
+                     "'no'); END; CREATE TRIGGER no_update BEFORE UPDATE ON kv BEGIN SELECT "
+                     "RAISE(ABORT, 'no'); END;");
+         },
+         true, true, ".corrupt-1"},
+        {"a trigger erases every key on a write",
+         [](LeftoverJournalTest&, const fs::path& p) {
+             rawExec(p,
+                     "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END; "
+                     "CREATE TRIGGER wipe2 AFTER INSERT ON kv BEGIN DELETE FROM kv; END;");
+         },
+         true, true, ".corrupt-1"},
+        {"a view beside the table",
+         [](LeftoverJournalTest&, const fs::path& p) {
+             rawExec(p, "CREATE VIEW everything AS SELECT * FROM kv");
+         },
+         true, true, ".corrupt-1"},
+        {"a file the player cannot write", [](LeftoverJournalTest&, const fs::path&) {}, false,
+         true, ".readonly-1"},
+        {"a file the player cannot write with its own unfinished journal",
+         [](LeftoverJournalTest& t, const fs::path& p) { t.killMidCommit(p, kOtherLater, 1); },
+         false, true, ".readonly-1"},
+        {"a folder the player cannot write, holding a file the player can",
+         [](LeftoverJournalTest&, const fs::path&) {}, true, false, ""},
+        {"a folder and a file the player cannot write",
+         [](LeftoverJournalTest&, const fs::path&) {}, false, false, ""},
+        {"a folder the player cannot write with the store's unfinished journal",
+         [](LeftoverJournalTest& t, const fs::path& p) { t.killMidCommit(p, kOtherLater, 2); },
+         false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        storeWith(m_path, kPlayer);
+        // A table of the game's own beside the keys (a round's history) goes with them.
+        rawExec(m_path,
+                "CREATE TABLE rounds(child INTEGER, score INTEGER);"
+                "INSERT INTO rounds VALUES(1, 42)");
+        c.make(*this, m_path);
+        if (HasFatalFailure()) return;
+        // The player owns neither (root made them, or the test's user chmods them).
+        fs::permissions(m_path, c.fileWritable ? fs::perms(0666) : fs::perms(0444));
+        fs::permissions(m_dir, c.folderWritable ? fs::perms::all : fs::perms(0555));
+        const std::string store = readFile(m_path);
+        const std::string journal = readFile(journalOf(m_path));
+
+        const std::string wrong = asPlayer([&]() -> std::string {
+            m_logLines.clear();
+            KeyValueStore s(m_path);
+            if (s.snapshot() != kPlayer) {
+                std::string log;
+                for (const auto& line : m_logLines) log += "\n  " + line;
+                return "read " + describe(s.snapshot()) + log;
+            }
+            s.setIntegerForKey("GAME_CALORIE", 301);
+            if (c.folderWritable) {
+                if (!s.isPersistent() || !s.flush()) return "the rebuilt store does not save";
+                if (s.quarantinedFile() != (fs::path(m_path) += c.asideSuffix)) {
+                    return "kept aside as " + s.quarantinedFile().string();
+                }
+            } else {
+                if (s.isPersistent()) return "claims to save where nothing can be written";
+                if (s.flush()) return "a flush that saved nothing said it did";
+                if (!s.quarantinedFile().empty()) return "moved " + s.quarantinedFile().string();
+            }
+            if (!loggedWarningAbout(m_path)) return "said nothing";
+            if (s.getIntegerForKey("GAME_CALORIE") != 301) return "lost the write";
+            return "";
+        });
+        EXPECT_EQ(wrong, "");
+        fs::permissions(m_dir, fs::perms::all);
+        if (c.folderWritable) {
+            const fs::path aside = fs::path(m_path) += c.asideSuffix;
+            EXPECT_TRUE(readFile(aside) == store) << "the old file is kept as it was";
+            EXPECT_TRUE(readFile(journalOf(aside)) == journal) << "with its journal";
+            KeyValueStore reopened(m_path);
+            Values expected = kPlayer;
+            expected["GAME_CALORIE"] = 301;
+            EXPECT_EQ(reopened.snapshot(), expected);
+            EXPECT_TRUE(reopened.quarantinedFile().empty());
+            std::string rows;
+            EXPECT_TRUE(reopened.query(
+                "SELECT child, score FROM rounds", {}, [&](std::span<const engine::StoreCell> r) {
+                    rows += std::to_string(std::get<std::int64_t>(r[0])) + ":" +
+                            std::to_string(std::get<std::int64_t>(r[1]));
+                }));
+            EXPECT_EQ(rows, "1:42") << "the rounds table came with the keys";
+            std::string schema;
+            EXPECT_TRUE(reopened.query("SELECT type FROM sqlite_master WHERE type <> 'table'", {},
+                                       [&](std::span<const engine::StoreCell> r) {
+                                           schema += std::get<std::string>(r[0]) + " ";
+                                       }));
+            EXPECT_EQ(schema, "") << "no trigger or view came with them";
+        } else {
+            EXPECT_TRUE(readFile(m_path) == store) << "the store was changed";
+            EXPECT_TRUE(readFile(journalOf(m_path)) == journal) << "its journal was changed";
+        }
     }
 }
 

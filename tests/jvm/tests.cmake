@@ -39,6 +39,14 @@ if(FT_SANITIZE)
     "LD_PRELOAD=${FT_LIBASAN}:${FT_LIBUBSAN}"
     "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0")
 endif()
+if(FT_TSAN)
+  # The same for the thread sanitizer; a report fails the run through its exit code.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libtsan.so
+    OUTPUT_VARIABLE FT_LIBTSAN OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(FT_JVM_ENV
+    "LD_PRELOAD=${FT_LIBTSAN}"
+    "TSAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0:exitcode=66:suppressions=${FT_JVM_DIR}/tsan.supp")
+endif()
 
 foreach(mode with-bridge without-bridge)
   if(mode STREQUAL "with-bridge")

@@ -150,7 +150,15 @@ TEST(ScriptParser, FramesBeyondTheBoundNulsAndHugeWordsAreRefused) {
         {"1 dump \0\n"s, 1, "NUL"},
         {"1 tap-image a\0b.png\n"s, 1, "NUL"},
         {last + " drag 1 2 3 4 5\n", 1, "beyond"},
+        {"1 tap 1 2\n2 screenshot " + std::string(ScriptParser::kMaxLineBytes, 'a') + ".png\n", 2,
+         "longer than 8192 bytes"},
     };
+    // A line of the longest length still reads, whatever its path.
+    const std::string longest = "1 screenshot ";
+    EXPECT_TRUE(ScriptParser::parse(
+                    longest + std::string(ScriptParser::kMaxLineBytes - longest.size() - 4, 'a') +
+                    ".png\r\n")
+                    .ok());
     for (const Case& c : cases) {
         const auto r = ScriptParser::parse(c.script);
         EXPECT_FALSE(r.ok()) << c.script;

@@ -318,6 +318,51 @@ try {
   check(await page.eval("ftPage.stored('GAME_ROPESKIP_BESTSCORE', -1)") === best &&
         await page.eval("ftPage.stored('GAME_CALORIE', -1)") === calories,
         "the progress survives a reload");
+  check(await page.eval("ftPage.progressNotices") === 0, "readable progress brings no notice");
+
+  // --- a damaged entry in the browser's storage (the store's, its timestamp gone) is kept
+  // aside under a second key, the game starts without it, and the page says so once
+  const damaged = await page.eval(`new Promise((resolve) => {
+    const open = indexedDB.open("/progress", 21);
+    open.onerror = () => resolve(false);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(["FILE_DATA"], "readwrite");
+      const files = tx.objectStore("FILE_DATA");
+      files.get("/progress/store.sqlite").onsuccess = (e) => {
+        const entry = e.target.result;
+        if (!entry) return;
+        delete entry.timestamp;
+        files.put(entry, "/progress/store.sqlite");
+      };
+      tx.oncomplete = () => { db.close(); resolve(true); };
+      tx.onerror = () => resolve(false);
+    };
+  })`);
+  check(damaged, "the store's entry was damaged for the test");
+  await loadPage(true);
+  await page.waitFor("ftPage.progressNotices > 0", "the notice that the progress was unreadable");
+  check(await page.eval("!document.getElementById('unread-progress').hidden"),
+        "the page shows that the progress could not be read");
+  await shot("07b_progress_unreadable.png");
+  check(await page.eval("ftPage.stored('GAME_CALORIE', -1)") === -1, "the game starts without it");
+  const aside = await page.eval(`new Promise((resolve) => {
+    const open = indexedDB.open("/progress", 21);
+    open.onerror = () => resolve([]);
+    open.onsuccess = () => {
+      const db = open.result;
+      const keys = db.transaction(["FILE_DATA"]).objectStore("FILE_DATA").getAllKeys();
+      keys.onsuccess = () => { db.close(); resolve(keys.result.map(String)); };
+      keys.onerror = () => resolve([]);
+    };
+  })`);
+  check(aside.some((k) => k.startsWith("/progress/store.sqlite.damaged-")),
+        `the damaged entry is kept aside (${JSON.stringify(aside)})`);
+  await page.eval("document.getElementById('unread-ok').click()");
+  check(await page.eval("document.getElementById('unread-progress').hidden"), "OK closes the notice");
+  await page.waitFor("!ftPage.saving()", "the storage to settle");
+  await loadPage(true);
+  check(await page.eval("ftPage.progressNotices") === 0, "the notice comes once, not at every load");
 
   // --- a device tilt reaches the game as the accelerometer and moves the yoga man. The
   // store is given the progress of a player who has just opened yoga (station 6) with the

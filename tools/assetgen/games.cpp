@@ -368,9 +368,11 @@ static void registerBike() {
     const std::string D = "RidingBike";
     add(D, "beijing.png", 320, 480, [](cairo_t* cr, double w, double h) {
         skyGround(cr, w, h, 230, hex(0x63c7ff), hex(0xd5f3ff), hex(0x93d95e), hex(0x5aa944));
-        cloud(cr, 70, 110, 0.9);
+        cloud(cr, 150, 120, 0.9);
         cloud(cr, 240, 150, 0.7);
-        sun(cr, 270, 60 + 40, 22);
+        // Left of the road and below the HUD's rows: the timer and the pause button take
+        // the top-right corner.
+        sun(cr, 52, 185, 22);
         // road to the horizon
         cairo_move_to(cr, 150, 235);
         cairo_line_to(cr, 170, 235);
@@ -493,11 +495,12 @@ static void registerTrampoline() {
     const std::string D = "Trampoline";
     add(D, "bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
         gymRoom(cr, w, h, hex(0xb59cff), hex(0xd9a066), 400);
-        // bunting
+        // bunting, below the score on a phone (117 units from the top) and on a tablet
+        // (the picture's top 27 units are cut there, and the HUD is 0.89 the size)
         for (int i = 0; i < 10; ++i) {
-            cairo_move_to(cr, i * 34, 90);
-            cairo_line_to(cr, i * 34 + 34, 90);
-            cairo_line_to(cr, i * 34 + 17, 110);
+            cairo_move_to(cr, i * 34, 150);
+            cairo_line_to(cr, i * 34 + 34, 150);
+            cairo_line_to(cr, i * 34 + 17, 170);
             cairo_close_path(cr);
             RGB c[] = {pal::red, pal::gold, pal::green, pal::blue};
             fillStroke(cr, c[i % 4], 1.2);
@@ -625,7 +628,7 @@ static void registerTrampoline() {
             [r](cairo_t* cr, double w, double h) {
                 TextStyle t;
                 t.size = 44;
-                t.fill = r.c;
+                t.fill = readableOn(r.c, pal::white);
                 t.outline = pal::white;
                 t.outlineWidth = 4;
                 t.maxWidth = w - 4;
@@ -705,7 +708,7 @@ static void registerDumbbell() {
             fillStroke(cr, hex(0xfff3c4), 2.5, pal::red);
             TextStyle t;
             t.size = 24;
-            t.fill = pal::red;
+            t.fill = readableOn(pal::red, pal::white);
             t.outline = pal::white;
             t.outlineWidth = 2;
             t.maxWidth = w - 16;
@@ -1092,17 +1095,20 @@ static void registerBoxing() {
     add(D, "score_plus.png", 22, 30, [](cairo_t* cr, double w, double h) {
         GlyphStyle g;
         g.fill = pal::gold;
+        g.outlineFrac = 0.15;
         glyph(cr, w, h, '+', g);
     });
+    // A broad dark rim: the rising points cross the sky, the bunting and the roof.
     GlyphStyle sg;
     sg.fill = pal::gold;
+    sg.outlineFrac = 0.15;
     digitSet(D, "score_", 22, 30, sg);
     add(D, "dazhong1.png", 50, 50, [](cairo_t* cr, double w, double h) {
         star(cr, w / 2, h / 2, 24, 0.55, 10);
         fillStroke(cr, pal::gold, 2, pal::orange);
         TextStyle t;
         t.size = 14;
-        t.fill = pal::red;
+        t.fill = readableOn(pal::red, pal::white);
         t.outline = pal::white;
         t.outlineWidth = 1.5;
         t.maxWidth = w - 14;

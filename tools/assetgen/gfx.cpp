@@ -1,5 +1,6 @@
 #include "gfx.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +26,103 @@ static PangoLayout* makeLayout(cairo_t* cr, const std::string& s, double size, b
     return layout;
 }
 
-static void drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, const TextStyle& st) {
+static std::function<void(const TextRecord&)>& textObserver() {
+    static std::function<void(const TextRecord&)> observer;
+    return observer;
+}
+
+void setTextObserver(std::function<void(const TextRecord&)> observer) {
+    textObserver() = std::move(observer);
+}
+
+static double luminance(RGB c) {
+    auto lin = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+}
+
+double contrastRatio(RGB a, RGB b) {
+    double la = luminance(a), lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+RGB readableOn(RGB c, RGB against) {
+    const bool darken = luminance(against) > 0.18;
+    for (int i = 0; i < 100 && contrastRatio(c, against) < 5.6; ++i)
+        c = darken ? darker(c, 0.04) : lighter(c, 0.04);
+    return c;
+}
+
+// The letters' path is the current path; what is under them is the group's pixels so far.
+static void observeText(cairo_t* cr, const std::string& s, const TextStyle& st) {
+    TextRecord r;
+    r.text = s;
+    r.fill = st.fill;
+    r.outline = st.outline;
+    double ux = st.outlineWidth, uy = 0;
+    cairo_user_to_device_distance(cr, &ux, &uy);
+    r.outlinePx = st.outlineWidth > 0 ? std::hypot(ux, uy) : 0;
+    r.fillOnOutline = st.outlineWidth > 0 ? contrastRatio(st.fill, st.outline) : 0;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return;
+    cairo_surface_flush(target);
+    const int tw = cairo_image_surface_get_width(target);
+    const int th = cairo_image_surface_get_height(target);
+    double offX = 0, offY = 0;
+    cairo_surface_get_device_offset(target, &offX, &offY);
+    // The letters as a mask the size of the group, drawn with the same transform.
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, tw, th);
+    cairo_t* m = cairo_create(mask);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    matrix.x0 += offX;
+    matrix.y0 += offY;
+    cairo_set_matrix(m, &matrix);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_append_path(m, path);
+    cairo_path_destroy(path);
+    cairo_fill(m);
+    cairo_destroy(m);
+    cairo_surface_flush(mask);
+    const unsigned char* md = cairo_image_surface_get_data(mask);
+    const int ms = cairo_image_surface_get_stride(mask);
+    const unsigned char* td = cairo_image_surface_get_data(target);
+    const int ts = cairo_image_surface_get_stride(target);
+    std::vector<double> ratios;
+    int inside = 0, clear = 0;
+    for (int y = 0; y < th; ++y) {
+        for (int x = 0; x < tw; ++x) {
+            if (md[y * ms + x] < 192) continue;
+            ++inside;
+            const auto px = *reinterpret_cast<const std::uint32_t*>(td + y * ts + 4 * x);
+            const double a = ((px >> 24) & 255) / 255.0;
+            if (a < 0.5) {
+                ++clear;
+                continue;
+            }
+            const RGB under{((px >> 16) & 255) / 255.0 / a, ((px >> 8) & 255) / 255.0 / a,
+                            (px & 255) / 255.0 / a};
+            ratios.push_back(contrastRatio(st.fill, under));
+        }
+    }
+    cairo_surface_destroy(mask);
+    r.transparentShare = inside > 0 ? double(clear) / inside : 0;
+    if (!ratios.empty()) {
+        const auto k = ratios.begin() + long(ratios.size() / 10);
+        std::nth_element(ratios.begin(), k, ratios.end());
+        r.fillOnBackground = *k;
+    }
+    textObserver()(r);
+}
+
+static void drawLayout(cairo_t* cr, PangoLayout* layout, double x, double y, const TextStyle& st,
+                       const std::string& s) {
     cairo_save(cr);
     cairo_move_to(cr, x, y);
     pango_cairo_layout_path(cr, layout);
+    if (textObserver()) observeText(cr, s, st);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     if (st.outlineWidth > 0) {
         cairo_set_line_width(cr, (st.outlineWidth + st.embolden) * 2);
@@ -64,14 +158,14 @@ void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st)
     PangoRectangle ink;
     PangoLayout* layout = fitted(cr, s, st, ink);
     // centre the ink box
-    drawLayout(cr, layout, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0, st);
+    drawLayout(cr, layout, cx - ink.x - ink.width / 2.0, cy - ink.y - ink.height / 2.0, st, s);
     g_object_unref(layout);
 }
 
 void textLeft(cairo_t* cr, const std::string& s, double x, double cy, TextStyle st) {
     PangoRectangle ink;
     PangoLayout* layout = fitted(cr, s, st, ink);
-    drawLayout(cr, layout, x - ink.x, cy - ink.y - ink.height / 2.0, st);
+    drawLayout(cr, layout, x - ink.x, cy - ink.y - ink.height / 2.0, st, s);
     g_object_unref(layout);
 }
 

@@ -129,6 +129,25 @@ struct TextStyle {
     double embolden = 0;      // letters made this much fatter on every side
     bool mono = false;        // DejaVu Sans Bold for digits
 };
+// What a text drawn with text()/textLeft() is up against, for the contrast check: its fill
+// against its own outline, and against the pixels of the picture already under its letters.
+struct TextRecord {
+    std::string text;
+    RGB fill, outline;
+    double outlinePx = 0;         // the outline's width in the picture's pixels
+    double fillOnOutline = 0;     // contrast ratio, 0 without an outline
+    double fillOnBackground = 0;  // contrast ratio against the 10th-percentile pixel under it
+    double transparentShare = 0;  // share of the letters over see-through pixels
+};
+// Relative luminance contrast ratio of two colours (1 to 21).
+double contrastRatio(RGB a, RGB b);
+// c taken darker (against a light colour) or lighter (against a dark one) in small steps
+// until it stands out from `against` by 5.6:1 (4.5:1 with room for the antialiased edges and
+// the scaling a screen adds):
+// the same hue, readable by a child.
+RGB readableOn(RGB c, RGB against);
+// Told of every text drawn from now on (null: nobody).
+void setTextObserver(std::function<void(const TextRecord&)> observer);
 void text(cairo_t* cr, const std::string& s, double cx, double cy, TextStyle st);
 void textLeft(cairo_t* cr, const std::string& s, double x, double cy, TextStyle st);
 

@@ -156,6 +156,36 @@ struct Out {
     std::string same, digits;
 };
 
+// Every text of the phone set (the tablet set draws the same at twice the size), one line
+// each: picture, fill, outline, outline width in pixels, contrast of the fill with its
+// outline and with the pixels under it, share over see-through pixels, the text.
+static int writeTextReport(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f) {
+        std::cerr << "assetgen: cannot write " << path << "\n";
+        return 1;
+    }
+    std::string current;
+    auto hexOf = [](RGB c) {
+        char b[8];
+        std::snprintf(b, sizeof b, "%02x%02x%02x", int(std::lround(c.r * 255)),
+                      int(std::lround(c.g * 255)), int(std::lround(c.b * 255)));
+        return std::string(b);
+    };
+    setTextObserver([&](const TextRecord& r) {
+        std::fprintf(f, "%s\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.3f\t%s\n", current.c_str(),
+                     hexOf(r.fill).c_str(), hexOf(r.outline).c_str(), r.outlinePx, r.fillOnOutline,
+                     r.fillOnBackground, r.transparentShare, r.text.c_str());
+    });
+    for (const Pic& p : pics()) {
+        current = p.dir.empty() ? p.name : p.dir + "/" + p.name;
+        cairo_surface_destroy(render(p, 1));
+    }
+    setTextObserver(nullptr);
+    fclose(f);
+    return 0;
+}
+
 static bool checkFont() {
     PangoFontMap* fm = pango_cairo_font_map_get_default();
     PangoContext* ctx = pango_font_map_create_context(fm);
@@ -181,7 +211,7 @@ static bool checkFont() {
 }
 
 int main(int argc, char** argv) {
-    std::string out = "resources", contact, contactFilter, only, preview;
+    std::string out = "resources", contact, contactFilter, only, preview, textReport;
     bool sound = true;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -204,9 +234,11 @@ int main(int argc, char** argv) {
             sound = false;
         else if (a == "--preview")
             preview = val();
+        else if (a == "--text-report")
+            textReport = val();
         else {
             std::cerr << "usage: assetgen [--out DIR] [--contact-sheet PATH] [--contact-filter "
-                         "TEXT] [--only TEXT] [--no-sound]\n";
+                         "TEXT] [--only TEXT] [--no-sound] [--text-report PATH]\n";
             return 2;
         }
     }
@@ -217,6 +249,8 @@ int main(int argc, char** argv) {
         std::cout << "previews written to " << preview << "\n";
         return 0;
     }
+
+    if (!textReport.empty()) return writeTextReport(textReport);
 
     std::vector<Out> outs;
     std::vector<std::pair<std::string, cairo_surface_t*>> sheetItems;

@@ -47,9 +47,12 @@ static void stationIcon(cairo_t* cr, int i, double cx, double cy, double s) {
 static void registerTitle() {
     add("", "bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
         skyGround(cr, w, h, 300, hex(0x58c4ff), hex(0xc9f0ff), hex(0x8ddc55), hex(0x4fae3a));
-        sun(cr, 265, 60, 26);
-        cloud(cr, 60, 70, 1.0);
-        cloud(cr, 190, 40, 0.7);
+        // In the top-left corner, clear of the sound button in the top-right one (on a
+        // tablet's screen it stands 27 units lower on this picture than on a phone's) and
+        // above the title's star (on a phone the picture is scaled 1.11 about its centre).
+        sun(cr, 48, 50, 22);
+        cloud(cr, 200, 78, 0.9);
+        cloud(cr, 118, 32, 0.7);
         cloud(cr, 120, 250, 0.6);
         // winding trail
         cairo_move_to(cr, 150, h + 10);
@@ -178,7 +181,7 @@ static void registerTitle() {
             [c, col](cairo_t* cr, double w, double h) {
                 TextStyle st;
                 st.size = 19;
-                st.fill = col;
+                st.fill = readableOn(col, pal::white);
                 st.outline = pal::white;
                 st.outlineWidth = 2;
                 st.maxWidth = w;
@@ -212,7 +215,7 @@ static void trailBand(cairo_t* cr, double w, double h) {
     fillStroke(cr, hex(0xfff6e0), 2.5, pal::orange);
     TextStyle t;
     t.size = 15;
-    t.fill = pal::orange;
+    t.fill = readableOn(pal::orange, hex(0xfff6e0));
     t.outline = pal::white;
     t.outlineWidth = 0;
     t.maxWidth = 84;
@@ -239,7 +242,9 @@ static void registerMap() {
         fillStroke(cr, hex(0x5ec8f2), 3, hex(0x3a9cc7));
         // trail through every station, in order
         double px[9], py[9];
-        px[0] = 20;
+        // The start inside the phone's view: the picture is scaled 1.11 about its centre,
+        // which takes 18 units off each side.
+        px[0] = 40;
         py[0] = h - 28;
         for (int i = 0; i < 8; ++i) {
             px[i + 1] = kPicX[i];
@@ -274,10 +279,10 @@ static void registerMap() {
         const double ty[] = {250, 140, 330, 470, 430, 110, 60, 470, 400, 380, 200, 225};
         for (int i = 0; i < 12; ++i) tree(cr, tx[i], ty[i], 0.6);
         // start flag
-        line(cr, 14, h - 14, 14, h - 58, 3, pal::outline);
-        cairo_move_to(cr, 15, h - 58);
-        cairo_line_to(cr, 38, h - 50);
-        cairo_line_to(cr, 15, h - 42);
+        line(cr, 30, h - 14, 30, h - 58, 3, pal::outline);
+        cairo_move_to(cr, 31, h - 58);
+        cairo_line_to(cr, 54, h - 50);
+        cairo_line_to(cr, 31, h - 42);
         cairo_close_path(cr);
         fillStroke(cr, pal::red, 1.6);
     });
@@ -341,14 +346,15 @@ static void registerMap() {
     add("", "stagelv.png", 16, 11, [](cairo_t* cr, double w, double h) {
         TextStyle st;
         st.size = 11;
-        st.fill = pal::gold;
-        st.outlineWidth = 0;
+        st.fill = pal::white;
+        st.outline = hex(0x3a2418);
+        st.outlineWidth = 1;
         st.maxWidth = w;
         text(cr, "Lv", w / 2, h / 2, st);
     });
     GlyphStyle small;
     small.fill = pal::white;
-    small.outlineFrac = 0.0;
+    small.outlineFrac = 0.1;
     digitSet("", "stageLvNum_", 7, 10, small);
     add("", "touxiang.png", 170, 64, [](cairo_t* cr, double w, double h) {
         roundRect(cr, 2, 2, w - 4, h - 4, 16);
@@ -374,7 +380,9 @@ static void registerMap() {
     add("", "renlv.png", 26, 14, [](cairo_t* cr, double w, double h) {
         TextStyle st;
         st.size = 14;
-        st.fill = pal::orange;
+        // Dark orange with a light rim on the cream plate: orange on cream melts.
+        st.fill = readableOn(pal::orange, hex(0xfff4d6));
+        st.outline = pal::white;
         st.outlineWidth = 1.2;
         st.maxWidth = w;
         text(cr, "LV", w / 2, h / 2, st);
@@ -384,7 +392,8 @@ static void registerMap() {
     // 0.8 under the number's foot) and the digits keep two transparent rows under
     // their ink, so number and bar stay apart.
     GlyphStyle lvd;
-    lvd.fill = pal::orange;
+    lvd.fill = readableOn(pal::orange, hex(0xfff4d6));
+    lvd.outline = pal::white;
     lvd.outlineFrac = 0.1;
     lvd.padBottom = 2;
     digitSet("", "renLvNum_", 10, 15, lvd);
@@ -432,7 +441,7 @@ static void reminderCard(cairo_t* cr, double w, double h, int id,
     cairo_restore(cr);
     TextStyle hd;
     hd.size = 22;
-    hd.fill = c;
+    hd.fill = readableOn(c, pal::white);
     hd.outlineWidth = 2;
     hd.outline = pal::white;
     text(cr, "How to play", w / 2, 206, hd);
@@ -585,7 +594,7 @@ static void registerUiCommon() {
                          mini(cr, "Dumbbell", "done1.png", 134, 158, 0.5);
                          TextStyle t;
                          t.size = 26;
-                         t.fill = pal::purple;
+                         t.fill = readableOn(pal::purple, pal::outline);
                          text(cr, "43", 238, 40, t);
                      });
     });
@@ -662,7 +671,9 @@ static void registerUiCommon() {
     });
     GlyphStyle blk;
     blk.fill = hex(0x222222);
-    blk.outlineFrac = 0;
+    // A light rim: the digits read on the timer's white box and on anything behind it.
+    blk.outline = pal::white;
+    blk.outlineFrac = 0.1;
     digitSet(U, "blackNum_", 12, 18, blk, "blackDian.png", "blackS.png");
     add(U, "time.png", 100, 36,
         [](cairo_t* cr, double w, double h) { plate(cr, w, h, pal::blue, "TIME", 22); });
@@ -733,7 +744,7 @@ static void registerUiCommon() {
     add(U, "gameover.png", 200, 44, [](cairo_t* cr, double w, double h) {
         TextStyle t;
         t.size = 34;
-        t.fill = pal::red;
+        t.fill = readableOn(pal::red, pal::white);
         t.outline = pal::white;
         t.outlineWidth = 3;
         t.maxWidth = w;
@@ -744,7 +755,8 @@ static void registerUiCommon() {
         TextStyle t;
         t.size = 18;
         t.fill = hex(0x7a4a1a);
-        t.outlineWidth = 0;
+        t.outline = pal::white;
+        t.outlineWidth = 1.5;
         // The line sits centred on the 260-wide panel, whose dashed border runs 14 in from
         // its edges: kept 12 in from each side of this picture, it clears the border by 18.
         t.maxWidth = w - 24;
@@ -801,7 +813,7 @@ static void registerUiCommon() {
         return [s, c](cairo_t* cr, double w, double h) {
             TextStyle t;
             t.size = 18;
-            t.fill = c;
+            t.fill = readableOn(c, pal::white);
             t.outline = pal::white;
             t.outlineWidth = 2.5;
             t.maxWidth = w;
@@ -815,7 +827,9 @@ static void registerUiCommon() {
         TextStyle t;
         t.size = 24;
         t.fill = hex(0x7a3e00);
-        t.outlineWidth = 0;
+        // A light rim keeps the words readable on whatever panel they are put on.
+        t.outline = pal::white;
+        t.outlineWidth = 1.5;
         t.maxWidth = w - 8;
         text(cr, "Do you want to", w / 2, h * 0.28, t);
         text(cr, "quit the game?", w / 2, h * 0.72, t);
@@ -857,14 +871,14 @@ static void registerUiCommon() {
         TextStyle t;
         t.size = 36;
         t.fill = pal::gold;
-        t.outline = hex(0xb3261e);
+        t.outline = readableOn(hex(0xb3261e), pal::gold);
         t.outlineWidth = 4;
         t.maxWidth = w - 4;
         text(cr, "Congratulations!", w / 2, 26, t);
         TextStyle s;
         s.size = 20;
         s.fill = pal::white;
-        s.outline = hex(0xb3261e);
+        s.outline = readableOn(hex(0xb3261e), pal::white);
         s.outlineWidth = 2.5;
         text(cr, "You finished the whole trail!", w / 2, 62, s);
     });
@@ -890,7 +904,7 @@ static void registerUiCommon() {
         TextStyle t;
         t.size = 40;
         t.fill = pal::white;
-        t.outline = hex(0xb07800);
+        t.outline = readableOn(hex(0xb07800), pal::white);
         text(cr, "1", w / 2, feetY + (h - feetY) / 2, t);
         manAt(cr, w / 2, feetY, s, p);
         for (int i = 0; i < 4; ++i) {
@@ -928,6 +942,19 @@ static void registerJiFen() {
     const std::string J = "jiFenUi";
     add(J, "bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
         softPattern(cr, w, h, hex(0xffb86b), hex(0xfff1c9), 9);
+        // On a phone the top strip stands 53 units below the top (the result's layer sits
+        // on the bottom edge): the strip's sky runs on above it, so there is no empty band.
+        // A tablet shows this part of the picture under the strip.
+        const double band = 48;
+        vgrad(cr, 0, 0, w, band, hex(0x8fdcff), hex(0x8fdcff));
+        for (int i = 0; i < 12; ++i) {
+            cairo_move_to(cr, i * 30 - 10, band);
+            cairo_line_to(cr, i * 30 + 10, 0);
+            cairo_line_to(cr, i * 30 + 22, 0);
+            cairo_line_to(cr, i * 30 + 2, band);
+            cairo_close_path(cr);
+            fillOnly(cr, pal::white, 0.12);
+        }
     });
     auto word = [](const std::string& s, double size, RGB fill, RGB outl) {
         return [s, size, fill, outl](cairo_t* cr, double w, double h) {
@@ -980,7 +1007,8 @@ static void registerJiFen() {
         cairo_curve_to(cr, 25, 18, 32, 26, 20, 38);
         fillStroke(cr, pal::orange, 1.6);
     });
-    add(J, "calorie.png", 120, 16, word("CALORIES", 15, pal::orange, pal::white));
+    add(J, "calorie.png", 120, 16,
+        word("CALORIES", 15, readableOn(pal::orange, pal::white), pal::white));
     add(J, "tbar.png", 230, 14, [](cairo_t* cr, double w, double h) {
         roundRect(cr, 1, 1, w - 2, h - 2, 6);
         fillStroke(cr, hex(0x6b4a2b), 2);
@@ -1032,8 +1060,10 @@ static void registerJiFen() {
     sn.fill = pal::gold;
     digitSet(J, "ScoreNum_", 18, 26, sn, "ScoreDian.png", "ScoreS.png");
     GlyphStyle bs;
-    bs.fill = hex(0xbff0ff);
-    bs.outline = hex(0x1d4f91);
+    // White with a broad navy rim: pale blue with a thin one melted into the blue panel.
+    bs.fill = pal::white;
+    bs.outline = hex(0x10305c);
+    bs.outlineFrac = 0.15;
     digitSet(J, "bestScore_", 16, 24, bs, "bestScoreDian.png", "bestScoreS.png");
     for (int k = 1; k <= 2; ++k)
         add(
@@ -1046,7 +1076,7 @@ static void registerJiFen() {
     add(J, "failed.png", 260, 70, [](cairo_t* cr, double w, double h) {
         TextStyle t;
         t.size = 42;
-        t.fill = pal::red;
+        t.fill = readableOn(pal::red, pal::white);
         t.outline = pal::white;
         t.outlineWidth = 4;
         t.maxWidth = w;
@@ -1085,7 +1115,7 @@ static void registerJiFen() {
     add(J, "replay.png", 80, 22, [](cairo_t* cr, double w, double h) {
         TextStyle t;
         t.size = 18;
-        t.fill = darker(pal::green, 0.2);
+        t.fill = readableOn(pal::green, pal::white);
         t.outline = pal::white;
         t.outlineWidth = 2.5;
         text(cr, "Replay", w / 2, h / 2, t);
@@ -1093,7 +1123,7 @@ static void registerJiFen() {
     add(J, "exit.png", 80, 22, [](cairo_t* cr, double w, double h) {
         TextStyle t;
         t.size = 18;
-        t.fill = darker(pal::orange, 0.2);
+        t.fill = readableOn(pal::orange, pal::white);
         t.outline = pal::white;
         t.outlineWidth = 2.5;
         text(cr, "Map", w / 2, h / 2, t);

@@ -21,6 +21,7 @@ struct State {
     bool mounted = false;
     bool running = false;  // a copy to IndexedDB is under way
     bool queued = false;   // another one was asked for meanwhile
+    bool unreadable = false;
     std::function<void()> ready;
 };
 
@@ -56,13 +57,20 @@ void WebStorage::save() {
 
 bool WebStorage::isSaving() { return state().running || state().queued; }
 
+bool WebStorage::savedProgressUnreadable() { return state().unreadable; }
+
 }  // namespace engine
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void ft_web_storage_loaded(int mounted) {
+EMSCRIPTEN_KEEPALIVE void ft_web_storage_loaded(int mounted, int unreadable) {
     engine::State& s = engine::state();
     s.mounted = mounted != 0;
+    s.unreadable = unreadable != 0;
+    if (s.unreadable) {
+        engine::log(
+            "WebStorage warning: saved progress could not be read; the game starts without it");
+    }
     if (s.mounted) {
         engine::KeyValueStore::setCommitListener(
             [](const std::filesystem::path&) { engine::WebStorage::save(); });

@@ -22,6 +22,10 @@ public:
     static void save();
     /// Copies still pending or running.
     [[nodiscard]] static bool isSaving();
+    /// True when the browser held saved progress that could not be read (its damaged
+    /// entries are kept aside in IndexedDB and the game starts without them): the page says
+    /// so once. Valid once `ready` has run.
+    [[nodiscard]] static bool savedProgressUnreadable();
 };
 
 }  // namespace engine

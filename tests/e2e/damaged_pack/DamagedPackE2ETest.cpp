@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/e2e/ScriptedRound.hpp"
+#include "tests/support/PngFile.hpp"
 
 namespace fs = std::filesystem;
 using namespace test::e2e;
@@ -26,6 +27,7 @@ constexpr const char* kScript = R"(40 tap-image start1.png
 90 tap-image anniu2.png
 150 tap-image next1.png
 365 tap-image jump1.png
+389 screenshot play.png
 390 dump play.json
 391 quit
 )";
@@ -33,6 +35,7 @@ constexpr const char* kScript = R"(40 tap-image start1.png
 struct Damage {
     const char* name;
     std::function<void(const fs::path& pack)> apply;
+    const char* size = nullptr;  // the runner's default window when null
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
@@ -47,7 +50,9 @@ TEST_P(DamagedPack, TheRopeRoundStillStartsAndScores) {
     GetParam().apply(dir / "pack");
 
     std::ofstream(dir / "s.txt") << kScript;
-    ASSERT_EQ(runScript(dir, {.script = "s.txt", .resources = "pack"}), 0) << (dir / "err.txt");
+    ASSERT_EQ(runScript(dir, {.script = "s.txt", .size = GetParam().size, .resources = "pack"}), 0)
+        << (dir / "err.txt");
+    EXPECT_TRUE(fs::exists(dir / "play.png")) << "the round was drawn";
 
     const json d = readDump(dir, "play.json");
     ASSERT_FALSE(d.empty()) << (dir / "err.txt");
@@ -61,6 +66,29 @@ void overwrite(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The window where the phone set's 240x360 frames are drawn one texel to a pixel: a frame
+// outside its picture made the software renderer read past the picture there.
+constexpr const char* kUnscaled = "240x360";
+
+// Replaces every `from` in the file with `to`.
+void edit(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    overwrite(file, text);
+}
+
+// Gives every frame of the sheet the rectangle `rect` (a wrong number in each).
+void moveEveryFrame(const fs::path& sheet, const std::string& rect) {
+    const std::string frame = "<key>frame</key>\n            <string>";
+    edit(sheet, frame + "{{",
+         frame + rect + "</string>\n            <key>before</key>\n            <string>{{");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     RopeSheet, DamagedPack,
     ::testing::Values(
@@ -68,7 +96,27 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& p) { overwrite(p / "ts.plist", "<dict></>\n<key>a</key>"); }},
         Damage{"sheet_missing", [](const fs::path& p) { fs::remove(p / "ts.plist"); }},
         Damage{"sheet_picture_not_a_png",
-               [](const fs::path& p) { overwrite(p / "ts.png", "\x89PNG\r\n\x1a\n broken"); }}),
+               [](const fs::path& p) { overwrite(p / "ts.png", "\x89PNG\r\n\x1a\n broken"); }},
+        Damage{"frames_far_below_their_picture",
+               [](const fs::path& p) { moveEveryFrame(p / "ts.plist", "{{0,2000000},{480,720}}"); },
+               kUnscaled},
+        Damage{"frames_past_the_bottom_of_their_picture",
+               [](const fs::path& p) { moveEveryFrame(p / "ts.plist", "{{240,5080},{240,360}}"); },
+               kUnscaled},
+        Damage{"sheet_naming_a_smaller_picture",
+               [](const fs::path& p) {
+                   edit(p / "ts.plist", "<key>textureFileName</key>\n        <string>ts.png",
+                        "<key>textureFileName</key>\n        <string>bg.png");
+               },
+               kUnscaled},
+        Damage{"sheet_picture_at_half_size",
+               [](const fs::path& p) {
+                   ft_test::writePngPixels(p / "ts.png", 960, 900, [](int x, int y) {
+                       return ft_test::Rgba{static_cast<std::uint8_t>(x),
+                                            static_cast<std::uint8_t>(y), 90, 255};
+                   });
+               },
+               kUnscaled}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

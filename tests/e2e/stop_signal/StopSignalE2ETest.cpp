@@ -124,8 +124,11 @@ TEST(StopSignal, EndsTheGameAsClosingItsWindowDoesWithOrWithoutTheExitConfirmati
         }
 
         std::error_code ec;
+        // No journal is left; the lock file that keeps a second copy off the folder stays.
         for (const auto& e : fs::directory_iterator(dir / "data", ec)) {
-            EXPECT_EQ(e.path().filename(), "store.sqlite") << "beside the store: " << e.path();
+            EXPECT_TRUE(e.path().filename() == "store.sqlite" ||
+                        e.path().filename() == "store.lock")
+                << "beside the store: " << e.path();
         }
         engine::KeyValueStore store(dir / "data" / "store.sqlite");
         EXPECT_TRUE(store.isPersistent());

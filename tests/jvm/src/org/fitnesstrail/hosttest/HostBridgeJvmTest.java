@@ -7,6 +7,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicLong;
 import java.util.stream.Stream;
 
 import org.fitnesstrail.host.GameRenderer;
@@ -54,6 +55,31 @@ public final class HostBridgeJvmTest {
             System.exit(1);
         }
         System.out.println("all checks passed");
+        exitWhileHostsPost();
+    }
+
+    /**
+     * The JVM ends while host threads still deliver callbacks: the game's exit handlers run
+     * beside them. The frame loop has stopped (a host stops rendering before it ends); the
+     * callbacks' queue must neither crash nor race. The end comes as main returns, so the
+     * exit handlers run on the thread that waited for main, which the thread sanitizer can
+     * follow (it cannot see the JVM's own hand-over inside System.exit).
+     */
+    private static void exitWhileHostsPost() throws Exception {
+        AtomicLong posted = new AtomicLong();
+        for (int i = 0; i < 3; i++) {
+            Thread host = new Thread(() -> {
+                while (true) {
+                    PubShareService.pictureDidSave(1);
+                    posted.incrementAndGet();
+                }
+            }, "host-callbacks-" + i);
+            host.setDaemon(true);
+            host.start();
+        }
+        while (posted.get() < 20000) {
+            Thread.sleep(1);
+        }
     }
 
     private static void run() throws Exception {
