@@ -120,9 +120,9 @@ TEST_F(SdlRendererTest, AxisAlignedQuadsAreBlitsOthersAreTransformed) {
         {"unrotated", rectQuad(10, 10, 50, 50), 1, 0, 0},
         {"rotated", rotatedQuad(10, 10, 50, 50, 30), 0, 0, 1},
         {"90 degrees", rotatedQuad(10, 10, 50, 50, 90), 0, 0, 1},  // corners permuted
-        {"mirrored", mirrored, 1, 0, 0},  // a flipped copy on the software renderer
+        {"mirrored", mirrored, 1, 0, 0},                           // stretched flipped
         {"vertex colours differ", twoColours, 0, 0, 1},
-        // the software renderer blits the texels SDL would cut it to, without SDL scaling
+        // blitted from the texels SDL would cut it to
         {"fractional source", halfTexel, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -292,9 +292,8 @@ TEST_F(SdlRendererTest, EmptyAndInvisibleQuadsDrawNothing) {
 }
 
 TEST_F(SdlRendererTest, PicturesTurnedByQuartersShowTurned) {
-    // Turned by a half or a quarter, a picture's corners lie on an upright rectangle, which
-    // SDL's software renderer would take for a (flipped) blit; they go out as triangles
-    // round the centre instead, and must show the picture turned.
+    // Turned by a half or a quarter, a picture's corners lie on an upright rectangle: it must
+    // still be drawn turned, not taken for an upright (or mirrored) picture.
     Texture* t = makeTexture(16, 16, {255, 0, 0, 255}, {0, 255, 0, 255});
     std::vector<std::uint8_t> px(16 * 16 * 4);
     for (int y = 0; y < 16; ++y) {
