@@ -29,7 +29,8 @@ public:
     bool init() override;
     void update(float dt) override;
 
-    /// Stores the values; they show from the HUD's next update on.
+    /// The game's name, though it sets: stores the values; they show from the HUD's next
+    /// update on.
     void getScoreAndTimer(int time, int score);
     void Pause(engine::Object* sender);
 

@@ -60,7 +60,8 @@ void FitnessUtil::scaleLayerToMiddleBottom(engine::Layer* layer, engine::Size la
 }
 
 void FitnessUtil::scaleLayerToFullScreen(engine::Layer* layer) {
-    const engine::Size px = engine::Director::getInstance()->getWinSizeInPixels();
+    // The window size in pixels: with the content scale never changed from 1, the canvas.
+    const engine::Size px = winSize();
     const bool large = shouldShowHighRetinaImages();
     layer->setAnchorPoint({0, 0});
     layer->setPosition(0, 0);

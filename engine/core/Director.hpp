@@ -42,16 +42,14 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     /// The canvas in design units.
     [[nodiscard]] Size getWinSize() const { return m_winSize; }
-    [[nodiscard]] Size getWinSizeInPixels() const { return m_winSize; }
     /// Design units to pixels, per axis.
     [[nodiscard]] float scaleX() const { return m_scaleX; }
     [[nodiscard]] float scaleY() const { return m_scaleY; }
     /// Pixels (origin top-left, y down, as windows report them) to design units.
     [[nodiscard]] Vec2 convertFromPixels(Vec2 pixelTopLeft) const;
-    [[nodiscard]] bool hasOpenGLView() const { return m_viewAttached; }
+    /// A host's drawing surface has been attached (the first start is over).
+    [[nodiscard]] bool hasView() const { return m_viewAttached; }
     void attachView() { m_viewAttached = true; }
-    void setDisplayStats(bool) {}
-    void setProjection2D() {}
 
     // --- time ---------------------------------------------------------------------------
     void setAnimationInterval(double seconds);

@@ -54,6 +54,7 @@ public:
     // The jump, in the order it happens.
     void menuCallBack(engine::Object* sender);
     void unscheduleJianTouPosition();
+    /// The game's name; it sets the power bar's zone from the power of the jump.
     void updateProgramKind();
     void showAddScore();
     void updateJumperPosition();

@@ -30,7 +30,8 @@ public:
     void unScheduleUpdatePosition();
     /// One step of `step` units along the sweep; at an end the arrow stops for its rest.
     void updatePosition(float dt = 0.0f);
-    /// The power: the arrow's height as a fraction of B, within 0 and 1.
+    /// The game's name, though it moves nothing: the power, the arrow's height as a
+    /// fraction of B, within 0 and 1.
     float moveRotatio();
 
     void setImage(engine::Sprite* image);

@@ -23,7 +23,7 @@ public:
     /// Starts the requested jump; does nothing while a bounce is under way or when no jump
     /// has been requested. Called once per jump.
     void update();
-    /// Ends a bounce: he may be asked for the next one.
+    /// The game's name for ending a bounce: he may be asked for the next one.
     void updateStatus();
     /// The standing picture.
     void updateJumperTexture();

@@ -73,14 +73,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::FileUtils::shared().setPopupNotify(false);
 
     engine::Director* director = engine::Director::getInstance();
+    // The engine draws in two dimensions only, so attaching the view is all the projection
+    // needs, and it has no frame-statistics display to switch off.
     director->attachView();
-    director->setProjection2D();
 
     // The window still has the surface's pixel size here.
     const engine::Size frame = director->getFrameSize();
     director->setDesignResolutionSize(kDesignWidth, designHeightFor(frame.width, frame.height),
                                       engine::ResolutionPolicy::NoBorder);
-    director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
     engine::AudioEngine& audio = engine::AudioEngine::shared();

@@ -18,7 +18,7 @@ HeadlessRenderer& headlessRenderer() {
 
 void ft_startGame(int widthPx, int heightPx) {
     engine::Director* director = engine::Director::getInstance();
-    if (director->hasOpenGLView()) {
+    if (director->hasView()) {
         // The graphics context was lost and the surface re-created; the game lives on.
         engine::TextureCache::shared().reloadAllTextures();
         if (engine::Renderer* renderer = director->renderer()) renderer->invalidateTextures();

@@ -52,7 +52,7 @@ std::vector<std::string> audioCalls(std::size_t from = 0) {
 // process). Later starts in the same process run the launch the way the engine does.
 void startGame(int w, int h) {
     engine::Director* director = engine::Director::getInstance();
-    if (!director->hasOpenGLView()) {
+    if (!director->hasView()) {
         ft_startGame(w, h);
         return;
     }
@@ -92,16 +92,16 @@ TEST_F(GameStartupTest, FirstStartRunsTheLaunchStepsInOrder) {
         // The banner is asked for before anything else is set up.
         host.push_back("loadAD");
         EXPECT_TRUE(engine::AudioEngine::shared().log().empty());
-        EXPECT_FALSE(engine::Director::getInstance()->hasOpenGLView());
+        EXPECT_FALSE(engine::Director::getInstance()->hasView());
     });
-    if (engine::Director::getInstance()->hasOpenGLView()) {
+    if (engine::Director::getInstance()->hasView()) {
         GTEST_SKIP() << "an earlier test in this process started the game";
     }
     ft_startGame(480, 800);
 
     EXPECT_EQ(host, std::vector<std::string>{"loadAD"});
     engine::Director* director = engine::Director::getInstance();
-    EXPECT_TRUE(director->hasOpenGLView());
+    EXPECT_TRUE(director->hasView());
     EXPECT_FALSE(engine::FileUtils::shared().popupNotify());
     EXPECT_FLOAT_EQ(director->getWinSize().width, 320.0f);
     EXPECT_NEAR(director->getWinSize().height, 533.333f, 0.001f);
@@ -209,7 +209,7 @@ TEST_F(GameStartupTest, BackgroundStopsFramesAndMusicForegroundRestartsThem) {
 }
 
 TEST_F(GameStartupTest, ZeroSizedSurfaceStillGivesAFiniteCanvas) {
-    if (engine::Director::getInstance()->hasOpenGLView()) {
+    if (engine::Director::getInstance()->hasView()) {
         GTEST_SKIP() << "an earlier test in this process started the game";
     }
     ft_startGame(0, 0);

@@ -9,7 +9,7 @@ namespace {
 
 void startDemo(int widthPx, int heightPx) {
     auto* director = engine::Director::getInstance();
-    if (director->hasOpenGLView()) {
+    if (director->hasView()) {
         // A re-created surface: the scene stays, the pictures come back.
         engine::TextureCache::shared().reloadAllTextures();
         return;
