@@ -14,10 +14,8 @@ const FT_StationDef& row(int index) {
 
 constinit const FT_StationColumn needLevelCalorie{[](int i) { return row(i).levelCalories; }};
 constinit const FT_StationColumn useMaxCla{[](int i) { return row(i).maxCalories; }};
-constinit const FT_StationColumn gameStarCla{[](int i) {
-    const FT_StarRule& stars = row(i / 2).stars;
-    return i % 2 == 0 ? stars.first : stars.second;
-}};
+constinit const FT_StationColumn gameStarCla{
+    [](int i) { return row(i / 2).starThresholds[i % 2 == 0 ? 0 : 1]; }};
 constinit const FT_StationColumn buttonPicPosX{[](int i) { return row(i).map.pictureX; }};
 constinit const FT_StationColumn buttonPicPosY{[](int i) { return row(i).map.pictureY; }};
 constinit const FT_StationColumn buttonPX{[](int i) { return row(i).map.buttonX; }};

@@ -26,7 +26,7 @@ inline constexpr std::array<int, FT_StationId::kCount> needLevel = [] {
 extern const FT_StationColumn needLevelCalorie;
 /// FT_StationDef::maxCalories.
 extern const FT_StationColumn useMaxCla;
-/// Two score thresholds per station, as eight consecutive pairs (FT_StarRule first, second).
+/// Two score thresholds per station, as eight consecutive pairs (FT_StationDef::starThresholds).
 extern const FT_StationColumn gameStarCla;
 /// FT_MapPlace of the station's row.
 extern const FT_StationColumn buttonPicPosX;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "flow/FT_MiniGameRules.hpp"
@@ -17,15 +18,13 @@ enum class FT_StarMeasure {
     Seconds,
 };
 
-/// How a result becomes stars: the two thresholds are the station's pair of `gameStarCla`.
+/// How a result becomes stars, with the station's two thresholds.
 struct FT_StarRule {
     FT_StarMeasure measure = FT_StarMeasure::Score;
     /// Fewer is better: under the second threshold three stars, under the first two.
     /// Otherwise under the first one star, under the second two, and the second is the
     /// result that earns the whole calorie cap.
     bool lowerIsBetter = false;
-    int first = 0;
-    int second = 0;
 };
 
 /// Where a station stands on the map, in the map's design units.
@@ -66,6 +65,8 @@ struct FT_StationDef {
     /// (blinking), "3.png" (closed).
     const char* mapStem;
     FT_StarRule stars;
+    /// The first and second star thresholds (the station's pair of `gameStarCla`).
+    std::array<int, 2> starThresholds{};
     /// The most calories one round awards (`useMaxCla`).
     int maxCalories = 0;
     /// Calories that pass the level in which this station is the newest open one, opening

@@ -22,10 +22,8 @@ const FT_StationDef& FT_stationRow_barbell() {
         .resourceFolder = "Barbell",
         .mapStem = "gangling",
         // Stars and calories go by the whole seconds he stayed up.
-        .stars = {.measure = FT_StarMeasure::Seconds,
-                  .lowerIsBetter = false,
-                  .first = 6,
-                  .second = 10},
+        .stars = {.measure = FT_StarMeasure::Seconds, .lowerIsBetter = false},
+        .starThresholds = {6, 10},
         .maxCalories = 35,
         .levelCalories = 50,
         .map = {.pictureX = 220, .pictureY = 100, .buttonX = 205, .buttonY = 58},

@@ -122,7 +122,7 @@ TEST(StationRegistry, TheGameTablesReadTheRowsAndHoldTheGameNumbers) {
     }
     for (int k = 0; k < FT_StationId::kCount; ++k) EXPECT_EQ(needLevel[k], k + 1);
     const FT_StationDef& dumbbell = FT_StationRegistry::station(FT_StationId::fromIndex(4));
-    EXPECT_EQ(gameStarCla[9], dumbbell.stars.second);
+    EXPECT_EQ(gameStarCla[9], dumbbell.starThresholds[1]);
     EXPECT_EQ(ft::courseCalories(), 4445);
     EXPECT_EQ(ft::caloriesBelowLevel(3), 25 + 50 + 120);
     EXPECT_EQ(ft::caloriesBelowLevel(12), 4445);
