@@ -20,6 +20,8 @@ FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
 
 bool FT_MiniGameContract::initContract(bool requestBanner) {
     if (!FT_BaseLayer::init()) return false;
+    // Without a camera no sample ever comes, so this changes nothing for touch play.
+    setBodyEnabled(true);
     if (requestBanner) PXAD::showInmobi(true);
     PXAD::logFlurryEvent(rules().eventName);
     return true;
@@ -36,6 +38,8 @@ void FT_MiniGameContract::goStart() {
     m_state = FT_RoundState::Playing;
     startPlay();
 }
+
+void FT_MiniGameContract::didSeeBody(const engine::BodySample& sample) { playBody(sample); }
 
 void FT_MiniGameContract::update(float) {
     if (m_state == FT_RoundState::Playing) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/BodyPose.hpp"
 #include "flow/FT_StationDef.hpp"
 #include "games/FT_CountDownFinishedDelegate.hpp"
 #include "games/FT_GameOverFinishedDelegate.hpp"
@@ -40,6 +41,8 @@ public:
     void update(float dt) final;
     /// Stores a new best (ties included) and pushes the result scene.
     void ToResult() override;
+    /// Camera play: hands every body sample to the game's playBody().
+    void didSeeBody(const engine::BodySample& sample) final;
 
     void setHud(FT_CommonBgLayer* hud) { m_hud = hud; }
     [[nodiscard]] FT_CommonBgLayer* getHud() const { return m_hud; }
@@ -68,6 +71,11 @@ protected:
     virtual void playFrame() = 0;
     /// The game stops its controls; the state is already Ended. Called once per round.
     virtual void stopPlay() {}
+    /// Camera play: one body sample per camera picture while the round's scene is on top,
+    /// in every state, so a recogniser can learn the standing child during the countdown;
+    /// a game acts on it only where its buttons or tilt would act. Never called with the
+    /// camera off.
+    virtual void playBody(const engine::BodySample& sample) {}
     /// Game-specific clean-up between storing the best and pushing the result scene.
     virtual void cleanUpBeforeResult() {}
 

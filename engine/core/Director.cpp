@@ -10,6 +10,7 @@
 #include "engine/core/MainThreadQueue.hpp"
 #include "engine/core/PoolAllocator.hpp"
 #include "engine/core/Scheduler.hpp"
+#include "engine/input/BodyDispatcher.hpp"
 #include "engine/input/KeypadDispatcher.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/input/TouchDispatcher.hpp"
@@ -43,7 +44,8 @@ Director::Director()
       m_actionManager(std::make_unique<ActionManager>()),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
       m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
-      m_accelerometer(std::make_unique<AccelerometerDispatcher>()) {}
+      m_accelerometer(std::make_unique<AccelerometerDispatcher>()),
+      m_body(std::make_unique<BodyDispatcher>()) {}
 
 Director::~Director() = default;
 
@@ -71,6 +73,7 @@ void Director::reset() {
     stack.clear();
     AutoreleasePool::current().drain();
     d->m_input.clear();
+    d->m_body->reset();
     d->m_touchDispatcher->removeAllDelegates();
     d->m_touchDispatcher->setDispatchEvents(true);
     d->m_totalFrames = 0;
@@ -227,6 +230,8 @@ void Director::queueAcceleration(float x, float y, float z, double timestamp) {
     m_input.push_back(in);
 }
 
+void Director::queueBodyFrame(const BodyFrame& frame) { m_body->queue(frame); }
+
 void Director::deliverInput() {
     m_inputDelivering.swap(m_input);
     for (const auto& in : m_inputDelivering) {
@@ -274,6 +279,7 @@ void Director::deliverInput() {
         }
     }
     m_inputDelivering.clear();
+    m_body->deliverPending();
 }
 
 void Director::mainLoop() {
@@ -281,6 +287,7 @@ void Director::mainLoop() {
         // Stopped (in the background): only work handed over from other threads runs.
         MainThreadQueue::shared().runPending();
         m_input.clear();
+        m_body->discardPending();
         AutoreleasePool::current().drain();
         return;
     }

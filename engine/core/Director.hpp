@@ -17,6 +17,8 @@ class ActionManager;
 class TouchDispatcher;
 class KeypadDispatcher;
 class AccelerometerDispatcher;
+class BodyDispatcher;
+struct BodyFrame;
 class Renderer;
 class Node;
 
@@ -26,7 +28,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 /// Runs the frame loop and owns the scene stack. One per process, frame-loop thread.
 ///
 /// Frame order of `mainLoop()` (one call = one frame, fixed time step = animation interval):
-///  1. posted functions (MainThreadQueue), 2. queued input (touches, keys, accelerometer),
+///  1. posted functions (MainThreadQueue), 2. queued input (touches, keys, accelerometer,
+///     then body poses),
 ///  3. actions, 4. per-frame updates, 5. interval schedules, 6. pending scene switch,
 ///  7. drawing, 8. autorelease pool drain.
 class Director : public TransitionHost {
@@ -83,6 +86,9 @@ public:
     void queueKeyBack();
     void queueKeyMenu();
     void queueAcceleration(float x, float y, float z, double timestamp);
+    /// What a pose source saw in one picture; any thread. Delivered in step 2 of the next
+    /// frame, after the other input (see BodyDispatcher::queue for what is dropped).
+    void queueBodyFrame(const BodyFrame& frame);
 
     // --- loop ---------------------------------------------------------------------------
     /// Runs one frame. When the animation is stopped only posted functions run.
@@ -104,6 +110,7 @@ public:
     [[nodiscard]] AccelerometerDispatcher* getAccelerometer() const {
         return m_accelerometer.get();
     }
+    [[nodiscard]] BodyDispatcher* getBodyDispatcher() const { return m_body.get(); }
 
     ~Director() override;
 
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     std::unique_ptr<KeypadDispatcher> m_keypadDispatcher;
     std::unique_ptr<AccelerometerDispatcher> m_accelerometer;
+    std::unique_ptr<BodyDispatcher> m_body;
     std::vector<QueuedInput> m_input;
     std::vector<QueuedInput> m_inputDelivering;
     Renderer* m_renderer = nullptr;

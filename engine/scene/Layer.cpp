@@ -1,6 +1,7 @@
 #include "engine/scene/Layer.hpp"
 
 #include "engine/core/Director.hpp"
+#include "engine/input/BodyDispatcher.hpp"
 #include "engine/input/KeypadDispatcher.hpp"
 #include "engine/input/TouchDispatcher.hpp"
 
@@ -55,6 +56,17 @@ void Layer::setAccelerometerEnabled(bool enabled) {
         d->removeDelegate(this);
 }
 
+void Layer::setBodyEnabled(bool enabled) {
+    if (m_bodyEnabled == enabled) return;
+    m_bodyEnabled = enabled;
+    if (!isRunning()) return;
+    auto* d = Director::getInstance()->getBodyDispatcher();
+    if (enabled)
+        d->addDelegate(this);
+    else
+        d->removeDelegate(this);
+}
+
 void Layer::setAccelerometerInterval(double seconds) {
     Director::getInstance()->getAccelerometer()->setAccelerometerInterval(seconds);
 }
@@ -65,6 +77,7 @@ void Layer::onEnter() {
     Node::onEnter();
     if (m_keypadEnabled) director->getKeypadDispatcher()->addDelegate(this);
     if (m_accelerometerEnabled) director->getAccelerometer()->addDelegate(this);
+    if (m_bodyEnabled) director->getBodyDispatcher()->addDelegate(this);
 }
 
 void Layer::onExit() {
@@ -72,6 +85,7 @@ void Layer::onExit() {
     if (m_touchEnabled) unregisterWithTouchDispatcher();
     if (m_keypadEnabled) director->getKeypadDispatcher()->removeDelegate(this);
     if (m_accelerometerEnabled) director->getAccelerometer()->removeDelegate(this);
+    if (m_bodyEnabled) director->getBodyDispatcher()->removeDelegate(this);
     Node::onExit();
 }
 

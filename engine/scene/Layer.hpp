@@ -1,18 +1,21 @@
 #pragma once
 
+#include "engine/input/BodyDelegate.hpp"
 #include "engine/input/KeypadDelegate.hpp"
 #include "engine/input/TouchDelegate.hpp"
 #include "engine/scene/Node.hpp"
 
 namespace engine {
 
-/// A canvas-sized node that can take touches, the back and menu keys and accelerometer
-/// samples, each switched on separately. Handlers are registered exactly while the layer
-/// is in the running scene; the touch handler is registered before the children enter.
+/// A canvas-sized node that can take touches, the back and menu keys, accelerometer
+/// samples and the camera's body samples, each switched on separately. Handlers are registered
+/// exactly while the layer is in the running scene; the touch handler is registered before the
+/// children enter.
 class Layer : public Node,
               public TouchDelegate,
               public KeypadDelegate,
-              public AccelerometerDelegate {
+              public AccelerometerDelegate,
+              public BodyDelegate {
 public:
     static Layer* create();
     bool init() override;
@@ -31,6 +34,9 @@ public:
     virtual void setAccelerometerEnabled(bool enabled);
     [[nodiscard]] bool isAccelerometerEnabled() const { return m_accelerometerEnabled; }
     void setAccelerometerInterval(double seconds);
+    /// Receive the player's body samples (didSeeBody) while the layer is running.
+    virtual void setBodyEnabled(bool enabled);
+    [[nodiscard]] bool isBodyEnabled() const { return m_bodyEnabled; }
 
     void onEnter() override;
     void onExit() override;
@@ -39,6 +45,7 @@ protected:
     bool m_touchEnabled = false;
     bool m_keypadEnabled = false;
     bool m_accelerometerEnabled = false;
+    bool m_bodyEnabled = false;
     int m_touchPriority = 0;
 };
 

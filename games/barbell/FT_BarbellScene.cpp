@@ -136,3 +136,12 @@ void FT_BarbellScene::playFrame() {
         endRound();
     }
 }
+
+// A lean to a side is that side's button, while he is up (the buttons are covered by the
+// countdown before and the game-over panel after).
+void FT_BarbellScene::playBody(const engine::BodySample& sample) {
+    const BarbellLeanRecogniser::Press press = m_cameraLean.feed(sample);
+    if (getPhase() != Phase::Playing) return;
+    if (press == BarbellLeanRecogniser::Press::Left) ClickLeftCallBack(nullptr);
+    if (press == BarbellLeanRecogniser::Press::Right) ClickRightCallBack(nullptr);
+}

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_TapHint.hpp"
+#include "games/barbell/BarbellLeanRecogniser.hpp"
 
 namespace engine {
 class Layer;
@@ -53,11 +54,13 @@ public:
     [[nodiscard]] const FT_TapHint& getRightHint() const { return m_rightHint; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     /// While he is up, the time, the needle and the HUD follow him; once he is down, the
     /// wait for the game-over panel.
     void playFrame() override;
 
 private:
+    BarbellLeanRecogniser m_cameraLean;
     void dismissHints();
 
     bool m_fallen = false;

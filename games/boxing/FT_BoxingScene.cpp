@@ -257,3 +257,11 @@ void FT_BoxingScene::showAddScore(int place) {
     m_plusEffect = plus;
     m_hitFlash = flash;
 }
+
+// A punch is the punch button under the place it went to.
+void FT_BoxingScene::playBody(const engine::BodySample& sample) {
+    const int place = m_cameraPunches.feed(sample);
+    if (place < 1 || place > kPlaces || !isPlaying()) return;
+    engine::MenuItem* button = getButton(place);
+    if (button && button->isEnabled()) menuCallBack(button);
+}

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_TapHint.hpp"
+#include "games/boxing/PunchRecogniser.hpp"
 #include "games/boxing/SandbagSprite.hpp"
 
 namespace engine {
@@ -60,12 +61,14 @@ public:
     void setRandomDraw(const SandbagSprite::RandomDraw& draw);
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     /// The round timer; the sandbag's moves are its own schedule.
     void playFrame() override;
     void stopPlay() override;
 
 private:
+    PunchRecogniser m_cameraPunches;
     static std::size_t index(int place) { return static_cast<std::size_t>(place - 1); }
     /// The hand's spot for the button under `place`.
     [[nodiscard]] engine::Vec2 hintPosition(int place) const;

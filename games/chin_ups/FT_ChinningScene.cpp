@@ -209,3 +209,16 @@ void FT_ChinningScene::showAddScore() {
     addScore();
     m_plusOne.show(m_figureLayer);
 }
+
+// The hands' pull puts the handle on its track as a drag would, and the track's own rules
+// (only the way that is due, a pull counting at the top) do the rest.
+void FT_ChinningScene::playBody(const engine::BodySample& sample) {
+    const std::optional<float> pull = ChinUpPullRecogniser::pullFor(sample);
+    if (!pull || !isPlaying() || !m_handle->isTouchEnabled()) return;
+    if (!m_cameraMoving) {
+        m_cameraMoving = true;
+        didStartMovingSprite(m_handle);
+    }
+    m_handle->setPositionY(handleBottom() + *pull * (handleTop() - handleBottom()));
+    didMoveSprite(m_handle);
+}

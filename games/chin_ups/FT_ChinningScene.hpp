@@ -6,6 +6,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_PlusOneEffect.hpp"
+#include "games/chin_ups/ChinUpPullRecogniser.hpp"
 #include "games/chin_ups/KZTouchableSpriteDelegate.hpp"
 
 namespace engine {
@@ -61,11 +62,13 @@ public:
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     void playFrame() override;
     void stopPlay() override;
 
 private:
+    bool m_cameraMoving = false;  // the camera has the handle
     void switchToLetDown();
     void switchToPullUp();
     void playPullSound();

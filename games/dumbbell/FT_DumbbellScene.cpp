@@ -195,3 +195,28 @@ void FT_DumbbellScene::fail() {
     m_failed = true;
     engine::Director::getInstance()->pushScene(FT_FailedScene::scene(getScore()));
 }
+
+// A curl is that side's lift button and both arms held up DONE, each taken only where
+// the button would take a press.
+void FT_DumbbellScene::playBody(const engine::BodySample& sample) {
+    const DumbbellCurlRecogniser::Press press = m_cameraCurls.feed(sample);
+    if (press == DumbbellCurlRecogniser::Press::None || !isPlaying()) return;
+    engine::MenuItem* item = nullptr;
+    switch (press) {
+        case DumbbellCurlRecogniser::Press::Left:
+            item = m_lifts.left();
+            break;
+        case DumbbellCurlRecogniser::Press::Right:
+            item = m_lifts.right();
+            break;
+        default:
+            item = m_doneButton;
+            break;
+    }
+    if (!item || !item->isEnabled()) return;
+    if (press == DumbbellCurlRecogniser::Press::Done) {
+        doneCallBack(item);
+    } else {
+        menuCallBack(item);
+    }
+}

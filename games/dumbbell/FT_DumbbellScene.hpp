@@ -6,6 +6,7 @@
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_PlusOneEffect.hpp"
 #include "games/FT_TapHint.hpp"
+#include "games/dumbbell/DumbbellCurlRecogniser.hpp"
 
 namespace engine {
 class Layer;
@@ -59,11 +60,13 @@ public:
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     void playFrame() override;
     void stopPlay() override;
 
 private:
+    DumbbellCurlRecogniser m_cameraCurls;
     void showCount();
     void fail();
 

@@ -132,3 +132,13 @@ void FT_RidingBikeScene::showAddScore() {
     addScore();
     m_plusOne.show(m_figureLayer);
 }
+
+// A knee raised is that side's pedal, taken only where the pedal would take a press.
+void FT_RidingBikeScene::playBody(const engine::BodySample& sample) {
+    const PedalRecogniser::Pedal pedal = m_cameraPedals.feed(sample);
+    if (pedal == PedalRecogniser::Pedal::None || !isPlaying()) return;
+    engine::MenuItem* item = pedal == PedalRecogniser::Pedal::Left
+                                 ? static_cast<engine::MenuItem*>(m_pedals.left())
+                                 : static_cast<engine::MenuItem*>(m_pedals.right());
+    if (item && item->isEnabled()) menuCallBack(item);
+}

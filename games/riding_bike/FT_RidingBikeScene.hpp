@@ -6,6 +6,7 @@
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_PlusOneEffect.hpp"
 #include "games/FT_TapHint.hpp"
+#include "games/riding_bike/PedalRecogniser.hpp"
 
 namespace engine {
 class Layer;
@@ -51,11 +52,13 @@ public:
     [[nodiscard]] engine::Layer* getControlLayer() const { return m_controlLayer; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     void playFrame() override;
     void stopPlay() override;
 
 private:
+    PedalRecogniser m_cameraPedals;
     engine::Size m_size{320.0f, 480.0f};
     // Held from init until scene() has added them; the scene owns them from then on.
     engine::Ref<engine::Layer> m_figureLayerHold;

@@ -131,3 +131,8 @@ void FT_RopeSkippingScene::stopPlay() {
     m_rope->unschedule(schedule_selector(RopeTag::RopeAction));
     m_rope->showFrame(RopeTag::kBehindFrame);
 }
+
+// A real jump is a press of the jump button, with the button's own rules.
+void FT_RopeSkippingScene::playBody(const engine::BodySample& sample) {
+    if (m_cameraJumps.feed(sample)) buttonClickCallBack(nullptr);
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.hpp"
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_TapHint.hpp"
+#include "games/rope_skipping/RopeJumpRecogniser.hpp"
 
 namespace engine {
 class Layer;
@@ -50,11 +51,13 @@ public:
     [[nodiscard]] const FT_TapHint& getTapHint() const { return m_tapHint; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     void playFrame() override;
     void stopPlay() override;
 
 private:
+    RopeJumpRecogniser m_cameraJumps;
     bool m_tripped = false;
     int m_tripCounter = 0;
     // Held from init until scene() has added it; the scene owns it from then on.

@@ -1,6 +1,8 @@
 #include "games/trampoline/FT_TrampolineScene.hpp"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/Animate.hpp"
@@ -16,6 +18,7 @@
 #include "engine/actions/Spawn.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/assets/TextureCache.hpp"
+#include "engine/core/Director.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Menu.hpp"
 #include "engine/scene/MenuItemImage.hpp"
@@ -212,6 +215,10 @@ void FT_TrampolineScene::startPlay() {
 }
 
 void FT_TrampolineScene::updateScore(float) {
+    // This runs after the arrow's step of the frame: the power it shows until the next.
+    m_powerHistory[static_cast<std::size_t>(m_powerNext)] = m_arrow->moveRotatio();
+    m_powerNext = (m_powerNext + 1) % kPowerHistory;
+    m_powerCount = std::min(m_powerCount + 1, kPowerHistory);
     if (isPlaying()) playFrame();
 }
 
@@ -267,13 +274,15 @@ const char* FT_TrampolineScene::ratingFor(int points) {
     return "perfect.png";
 }
 
-void FT_TrampolineScene::menuCallBack(engine::Object*) {
+void FT_TrampolineScene::menuCallBack(engine::Object*) { jumpAt(m_arrow->moveRotatio()); }
+
+void FT_TrampolineScene::jumpAt(float power) {
     changePrompt();
     m_points = 0;
     m_jumpButton->setEnabled(false);
     m_jumpButton->setVisible(false);
 
-    m_power = m_arrow->moveRotatio();
+    m_power = power;
 
     const float fullHeight = m_topPoint.y - 0.89f * manImageHeight();
     m_man->setState(Jumper::State::JumpRequested);
@@ -480,4 +489,20 @@ void FT_TrampolineScene::setMenuEnableFalse() {
 void FT_TrampolineScene::updateJianTouPosition() {
     m_arrow->setInterval(JianTou::kEveryFrame);
     m_arrow->scheduleUpdatePosition();
+}
+
+void FT_TrampolineScene::playBody(const engine::BodySample& sample) {
+    const TrampolineJumpRecogniser::Jump jump = m_cameraJumps.feed(sample);
+    if (!jump.jumped || !isPlaying() || !m_jumpButton->isEnabled() || !m_jumpButton->isVisible()) {
+        return;
+    }
+    if (m_powerCount == 0) {
+        jumpAt(m_arrow->moveRotatio());
+        return;
+    }
+    const double frames =
+        jump.lateSeconds / engine::Director::getInstance()->getAnimationInterval();
+    const int back = std::clamp(static_cast<int>(std::lround(frames)), 0, m_powerCount - 1);
+    jumpAt(m_powerHistory[static_cast<std::size_t>((m_powerNext - 1 - back + kPowerHistory) %
+                                                   kPowerHistory)]);
 }

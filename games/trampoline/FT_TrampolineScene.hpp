@@ -8,6 +8,7 @@
 #include "games/FT_MiniGameContract.hpp"
 #include "games/FT_TapHint.hpp"
 #include "games/trampoline/ProgressBar.hpp"
+#include "games/trampoline/TrampolineJumpRecogniser.hpp"
 
 namespace engine {
 class Layer;
@@ -95,6 +96,7 @@ public:
     [[nodiscard]] const std::vector<engine::Sprite*>& getRocks() const { return m_rocks; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     /// One frame of the round timer.
     void playFrame() override;
@@ -102,6 +104,15 @@ protected:
     void cleanUpBeforeResult() override;
 
 private:
+    /// The jump at `power`, from the button or the camera.
+    void jumpAt(float power);
+    TrampolineJumpRecogniser m_cameraJumps;
+    // The arrow's power at the end of each of the last frames, newest at m_powerNext - 1,
+    // so a jump the camera saw late counts where the arrow was at the push-off.
+    static constexpr int kPowerHistory = 32;
+    std::array<float, kPowerHistory> m_powerHistory{};
+    int m_powerNext = 0;
+    int m_powerCount = 0;
     /// Where the rocks come from: the middle of the roof's lower half.
     [[nodiscard]] engine::Vec2 rockOrigin() const;
     [[nodiscard]] float manImageHeight() const;

@@ -198,3 +198,9 @@ void FT_YogaScene::manDown() {
     m_man->runAction(engine::RotateTo::create(kFallSeconds, side));
     m_shoes->runAction(engine::RotateTo::create(kFallSeconds, side));
 }
+
+// The lean is the tilt, taken as a tilt sample is, so the round's own rules apply to it.
+void FT_YogaScene::playBody(const engine::BodySample& sample) {
+    engine::Acceleration tilt{YogaLeanRecogniser::tiltFor(sample), 0.0, -1.0, sample.timestamp};
+    didAccelerate(&tilt);
+}

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/input/KeypadDelegate.hpp"
 #include "games/FT_MiniGameContract.hpp"
+#include "games/yoga/YogaLeanRecogniser.hpp"
 
 namespace engine {
 class Layer;
@@ -70,6 +71,7 @@ public:
     [[nodiscard]] engine::Sprite* getPhoneHint() const { return m_phoneHint; }
 
 protected:
+    void playBody(const engine::BodySample& sample) override;
     void startPlay() override;
     void playFrame() override;
 
