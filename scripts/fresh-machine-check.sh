@@ -94,6 +94,10 @@ bindmount() {  # bindmount SOURCE TARGET-IN-ROOT [mount options...]
 }
 
 $SUDO tar -C "$root" -xf "$base"
+# mktemp made the folders the system was built in and unpacked into for their owner only
+# (the archive keeps that mode for its top); as the new system's / it would keep every other
+# user (the tests that drop to nobody) out of every file.
+$SUDO chmod 755 "$root"
 $SUDO cp /etc/resolv.conf "$root/etc/resolv.conf"
 if [ -d /etc/apt/sources.list.d ]; then
     $SUDO rm -f "$root/etc/apt/sources.list"
