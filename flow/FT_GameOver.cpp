@@ -4,6 +4,7 @@
 #include "engine/actions/FadeTo.hpp"
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
+#include "engine/assets/TextureCache.hpp"
 #include "engine/core/Director.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/scene/Menu.hpp"
@@ -24,6 +25,17 @@ engine::Scene* FT_GameOver::scene(FT_GameOverFinishedDelegate* delegate) {
 }
 
 FT_GameOver* FT_GameOver::create() { return engine::createAutoreleased<FT_GameOver>(); }
+
+namespace {
+constexpr const char* kPictures[] = {"newpannel.png", "gameover.png", "newzi.png", "ok1.png",
+                                     "ok2.png"};
+}  // namespace
+
+void FT_GameOver::preloadPictures() {
+    for (const char* picture : kPictures) {
+        engine::TextureCache::shared().addImage(FitnessUtil::getUICommonPath(picture));
+    }
+}
 
 bool FT_GameOver::init() {
     PXAD::showAD(true);

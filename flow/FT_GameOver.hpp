@@ -22,6 +22,10 @@ public:
     /// it must outlive the overlay.
     static engine::Scene* scene(FT_GameOverFinishedDelegate* delegate);
     static FT_GameOver* create();
+    /// Loads the panel's pictures ahead (a round calls it when it starts), so the frame
+    /// that shows the panel does not decode them; where a decoder runs beside the frames
+    /// they are ready by then.
+    static void preloadPictures();
 
     bool init() override;
     /// Removes the overlay; the node returned by scene() stays behind, empty.

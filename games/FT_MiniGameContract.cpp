@@ -21,6 +21,7 @@ FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
 
 bool FT_MiniGameContract::initContract(bool requestBanner) {
     if (!FT_BaseLayer::init()) return false;
+    FT_GameOver::preloadPictures();
     // Without a camera no sample ever comes, so this changes nothing for touch play.
     setBodyEnabled(true);
     if (requestBanner) PXAD::showInmobi(true);

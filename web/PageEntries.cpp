@@ -6,6 +6,8 @@
 
 #include "desktop/NodeInspector.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/core/FramePacer.hpp"
+#include "engine/platform/web/WebPlatform.hpp"
 #include "engine/platform/web/WebStorage.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/storage/KeyValueStore.hpp"
@@ -53,6 +55,17 @@ EMSCRIPTEN_KEEPALIVE int ft_web_find_image(const char* name, int index, float* x
     return 1;
 }
 
+/// The rotation in degrees (clockwise) of the `index`-th (1-based) shown node with the
+/// image `name`, into *degrees. False when none is shown.
+EMSCRIPTEN_KEEPALIVE int ft_web_image_rotation(const char* name, int index, float* degrees) {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || !name || !degrees) return 0;
+    const engine::Node* n = NodeInspector::findShownImage(*scene, name, index);
+    if (!n) return 0;
+    *degrees = n->getRotation();
+    return 1;
+}
+
 /// The tilt handed to the game on the last frame, into xyz[0..2].
 EMSCRIPTEN_KEEPALIVE void ft_web_tilt(float* xyz) {
     const WebRunner* r = WebRunner::instance();
@@ -87,4 +100,58 @@ EMSCRIPTEN_KEEPALIVE void ft_web_test_store(const char* key, int value) {
 
 /// Whether saved progress is still being copied to the browser's storage.
 EMSCRIPTEN_KEEPALIVE int ft_web_saving() { return engine::WebStorage::isSaving() ? 1 : 0; }
+
+/// Starts a fresh record of the animation frames: each frame's own timestamp, the steps
+/// it ran and the time its callback took.
+EMSCRIPTEN_KEEPALIVE void ft_web_frame_log_start() {
+    if (WebRunner* r = WebRunner::instance()) r->platform().startFrameLog();
+}
+
+/// Frames recorded since ft_web_frame_log_start().
+EMSCRIPTEN_KEEPALIVE int ft_web_frame_log_size() {
+    WebRunner* r = WebRunner::instance();
+    return r ? static_cast<int>(r->platform().frameLog().size()) : 0;
+}
+
+/// The first `max` recorded frames into out[3 i .. 3 i + 2]: timestamp (ms), steps, and
+/// callback time (ms). Returns how many were written.
+EMSCRIPTEN_KEEPALIVE int ft_web_frame_log_read(double* out, int max) {
+    WebRunner* r = WebRunner::instance();
+    if (!r || !out || max <= 0) return 0;
+    int n = 0;
+    for (const auto& f : r->platform().frameLog()) {
+        if (n == max) break;
+        out[3 * n] = f.timestampMs;
+        out[3 * n + 1] = f.steps;
+        out[3 * n + 2] = f.workMs;
+        ++n;
+    }
+    return n;
+}
+
+/// Watches for the image `name` to be shown (see ft_web_watched_frame).
+EMSCRIPTEN_KEEPALIVE void ft_web_watch_image(const char* name) {
+    if (WebRunner* r = WebRunner::instance(); r && name) r->watchImage(name);
+}
+
+/// The index in the frame record of the frame that first drew the watched image, -1
+/// before that.
+EMSCRIPTEN_KEEPALIVE int ft_web_watched_frame() {
+    const WebRunner* r = WebRunner::instance();
+    return r ? r->watchedFrame() : -1;
+}
+
+/// How many recorded frames ran a different number of steps than the pacer decides for
+/// the same timestamps from the state it had when the record started (0 when the loop is
+/// paced by the frames' own timestamps and nothing else).
+EMSCRIPTEN_KEEPALIVE int ft_web_frame_log_mismatches() {
+    WebRunner* r = WebRunner::instance();
+    if (!r) return -1;
+    engine::FramePacer pacer = r->platform().frameLogPacer();
+    int mismatches = 0;
+    for (const auto& f : r->platform().frameLog()) {
+        if (pacer.advance(f.timestampMs) != f.steps) ++mismatches;
+    }
+    return mismatches;
+}
 }

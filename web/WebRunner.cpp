@@ -1,7 +1,6 @@
 #include "web/WebRunner.hpp"
 
-#include <emscripten.h>
-
+#include "desktop/NodeInspector.hpp"
 #include "engine/assets/FileUtils.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/core/Director.hpp"
@@ -10,6 +9,7 @@
 #include "engine/platform/sdl/SdlAudioBackend.hpp"
 #include "engine/platform/web/WebPlatform.hpp"
 #include "engine/platform/web/WebStorage.hpp"
+#include "engine/scene/Scene.hpp"
 #include "engine/storage/KeyValueStore.hpp"
 #include "shell/startup/GameStartup.hpp"
 #include "web/PageCalls.hpp"
@@ -62,8 +62,10 @@ bool WebRunner::start() {
                                     [this] { enteringForeground(); },
                                     [this] { surfaceRecreated(); }});
     // The browser keeps the sound suspended until the first tap or key, then SDL resumes it.
-    engine::AudioEngine::shared().setBackend(
-        std::make_unique<engine::SdlAudioBackend>(engine::SdlAudioBackend::Device::Default));
+    // The music is decoded once at the start: decoded as it played, it took the page's one
+    // thread for a share of every frame.
+    engine::AudioEngine::shared().setBackend(std::make_unique<engine::SdlAudioBackend>(
+        engine::SdlAudioBackend::Device::Default, engine::SdlAudioBackend::Music::Decoded));
     auto* director = engine::Director::getInstance();
     director->setRenderer(&m_platform->sdl().renderer());
     WebHost::install();
@@ -88,6 +90,25 @@ void WebRunner::step(bool draw) {
     director->mainLoop();
     if (!draw) director->setRenderer(renderer);
     ++m_frames;
+    if (draw && !m_watched.empty() && m_watchedFrame < 0) {
+        // Panels arrive as the scene's own children: the scene is searched only when they
+        // change, so watching does not weigh on the frames it measures.
+        const engine::Scene* scene = director->getRunningScene();
+        const int children = scene ? scene->getChildrenCount() : -1;
+        if (scene != m_watchedScene || children != m_watchedChildren) {
+            m_watchedScene = scene;
+            m_watchedChildren = children;
+            if (scene && NodeInspector::findShownImage(*scene, m_watched, 1)) {
+                m_watchedFrame = static_cast<int>(m_platform->frameLog().size());
+            }
+        }
+    }
+}
+
+void WebRunner::watchImage(std::string name) {
+    m_watched = std::move(name);
+    m_watchedFrame = -1;
+    m_watchedScene = nullptr;
 }
 
 void WebRunner::back() {
@@ -101,7 +122,7 @@ void WebRunner::quit() {
     engine::WebStorage::save();
     engine::AudioEngine::shared().stopBackgroundMusic();
     engine::AudioEngine::shared().stopAllEffects();
-    emscripten_cancel_main_loop();
+    m_platform->stop();
 }
 
 void WebRunner::enteredBackground() {

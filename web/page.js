@@ -154,6 +154,17 @@
         Module._free(out);
       }
     },
+    // Rotation in degrees (clockwise) of the index-th shown image `name`, or null.
+    imageRotation: function (name, index) {
+      var out = Module._malloc(4);
+      try {
+        var found = Module.ccall("ft_web_image_rotation", "number", ["string", "number", "number"],
+                                 [name, index || 1, out]);
+        return found ? Module.getValue(out, "float") : null;
+      } finally {
+        Module._free(out);
+      }
+    },
     canvasSize: function () {
       var out = Module._malloc(8);
       try {
@@ -178,6 +189,30 @@
       return Module.ccall("ft_web_stored", "number", ["string", "number"], [key, fallback | 0]);
     },
     saving: function () { return !!call("ft_web_saving"); },
+    // The frame loop's record: each animation frame's own timestamp, the fixed steps it
+    // ran and its callback's time; and how many frames the pacer, replayed on the same
+    // timestamps, would have stepped differently.
+    frameLogStart: function () { call("ft_web_frame_log_start"); },
+    frameLog: function () {
+      var n = call("ft_web_frame_log_size") || 0;
+      var out = Module._malloc(24 * Math.max(1, n));
+      try {
+        n = call("ft_web_frame_log_read", out, n);
+        var frames = [];
+        for (var i = 0; i < n; ++i) {
+          frames.push({ t: Module.getValue(out + 24 * i, "double"),
+                        steps: Module.getValue(out + 24 * i + 8, "double"),
+                        workMs: Module.getValue(out + 24 * i + 16, "double") });
+        }
+        return frames;
+      } finally {
+        Module._free(out);
+      }
+    },
+    frameLogMismatches: function () { return call("ft_web_frame_log_mismatches"); },
+    // The index in frameLog() of the frame that first drew the image `name` from now on.
+    watchImage: function (name) { Module.ccall("ft_web_watch_image", null, ["string"], [name]); },
+    watchedFrame: function () { return call("ft_web_watched_frame"); },
     testStore: function (key, value) {
       Module.ccall("ft_web_test_store", null, ["string", "number"], [key, value | 0]);
     },

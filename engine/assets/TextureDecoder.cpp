@@ -22,6 +22,10 @@ std::unique_ptr<TextureDecoder> TextureDecoder::create(unsigned workers) {
     return std::unique_ptr<TextureDecoder>(new TextureDecoder(workers));
 }
 
+std::unique_ptr<TextureDecoder> TextureDecoder::createWithoutWorkers() {
+    return std::unique_ptr<TextureDecoder>(new TextureDecoder(0));
+}
+
 TextureDecoder::TextureDecoder(unsigned workers) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     for (unsigned i = 0; i < workers; ++i) m_threads.emplace_back([this] { work(); });
@@ -51,8 +55,31 @@ std::shared_ptr<DecodeJob> TextureDecoder::submit(std::filesystem::path file,
 }
 
 void TextureDecoder::waitUntilIdle() {
+    if (m_threads.empty()) {
+        while (runOne()) {
+        }
+        return;
+    }
     std::unique_lock lock(m_mutex);
     m_idle.wait(lock, [this] { return (m_queue.empty() && m_busy == 0) || m_stop; });
+}
+
+bool TextureDecoder::runOne() {
+    if (!m_threads.empty()) return false;
+    for (;;) {
+        std::shared_ptr<DecodeJob> job;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_queue.empty()) return false;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        // A picture already drawn took its pixels itself; only the ones still waiting are
+        // worth a frame's spare time.
+        if (job->finished()) continue;
+        job->run();
+        return true;
+    }
 }
 
 void TextureDecoder::work() {

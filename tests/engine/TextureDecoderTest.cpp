@@ -324,3 +324,29 @@ TEST_F(TextureDecoderTest, OnceDetailsAreDrawnEveryNewPictureHasItsDetailDecoded
 }
 
 }  // namespace
+
+TEST_F(TextureDecoderTest, WithoutWorkersEachRunDecodesOneWaitingPictureAndSkipsTheOnesDrawn) {
+    for (const Picture& p : kPictures) writePng(m_dir / p.name, p.w, p.h, p.red);
+    const auto onFirstUse = pixelsOfAll();
+    auto& cache = engine::TextureCache::shared();
+    cache.removeAllTextures();
+
+    auto decoder = engine::TextureDecoder::createWithoutWorkers();
+    cache.setDecoder(decoder.get());
+    const auto before = engine::Texture::filesDecoded();
+    for (const Picture& p : kPictures) ASSERT_NE(cache.addImage(p.name), nullptr);
+    EXPECT_EQ(engine::Texture::filesDecoded(), before) << "nothing decodes until asked";
+    // Two drawn at once decode on the spot; their jobs then cost a later run nothing.
+    (void)cache.textureForKey("a.png")->pixels();
+    (void)cache.textureForKey("b.png")->pixels();
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + 2);
+    for (std::size_t i = 2; i < std::size(kPictures); ++i) {
+        ASSERT_TRUE(decoder->runOne()) << i;
+        EXPECT_EQ(engine::Texture::filesDecoded(), before + i + 1) << "one picture a run";
+    }
+    EXPECT_FALSE(decoder->runOne());
+    EXPECT_EQ(pixelsOfAll(), onFirstUse);
+    EXPECT_EQ(engine::Texture::filesDecoded(), before + std::size(kPictures))
+        << "the pictures decoded ahead are used, not decoded again";
+    cache.setDecoder(nullptr);
+}

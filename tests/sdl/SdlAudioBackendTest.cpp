@@ -81,21 +81,57 @@ TEST(SdlAudioBackend, DummyDevicePlaysMusicAndEffects) {
     EXPECT_FALSE(audio.isMusicPlaying());
 }
 
+TEST(SdlAudioBackend, DecodedMusicPlaysOnItsOwnChannelThatEffectsLeaveAlone) {
+    const auto music = writeWav("music.wav", 22050);
+    const auto effect = writeWav("click.wav", 20000);
+    SdlAudioBackend audio(SdlAudioBackend::Device::Dummy, SdlAudioBackend::Music::Decoded);
+    ASSERT_TRUE(audio.isOpen());
+    audio.preloadMusic(music.string());
+    audio.setMusicVolume(0.8f);  // before it plays: the play takes it
+    audio.playMusic(music.string(), true);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_EQ(Mix_PlayingMusic(), 0);  // not the mixer's stream
+    EXPECT_EQ(Mix_Volume(0, -1), 102);
+
+    // More effects than channels: the busy ones drop, none takes the music's.
+    audio.preloadEffect(effect.string());
+    for (int i = 0; i < 40; ++i) audio.playEffect(effect.string());
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 16);
+    audio.stopAllEffects();
+    EXPECT_TRUE(audio.isMusicPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.setMusicVolume(-3.0f);
+    EXPECT_EQ(Mix_Volume(0, -1), 0);
+    audio.stopMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.playMusic(music.string(), false);  // again, from the start, once
+    EXPECT_TRUE(audio.isMusicPlaying());
+}
+
 TEST(SdlAudioBackend, BrokenFilesAreLoggedOnceAndIgnored) {
     LogCapture logs;
     const auto dir = std::filesystem::temp_directory_path() / "ft_sdl_audio";
     std::filesystem::create_directories(dir);
     const auto garbage = dir / "garbage.mp3";
     std::ofstream(garbage) << "not a sound";
-    SdlAudioBackend audio(SdlAudioBackend::Device::Dummy);
-    for (int i = 0; i < 3; ++i) {
-        audio.playEffect((dir / "missing.wav").string());
-        audio.playMusic(garbage.string(), true);
+    for (const auto mode : {SdlAudioBackend::Music::Streamed, SdlAudioBackend::Music::Decoded}) {
+        logs.lines.clear();
+        SdlAudioBackend audio(SdlAudioBackend::Device::Dummy, mode);
+        for (int i = 0; i < 3; ++i) {
+            audio.playEffect((dir / "missing.wav").string());
+            audio.playMusic(garbage.string(), true);
+        }
+        EXPECT_EQ(logs.count("missing.wav"), 1);
+        EXPECT_EQ(logs.count("garbage.mp3"), 1);
+        EXPECT_FALSE(audio.isMusicPlaying());
+        EXPECT_EQ(audio.loadedEffects(), 0u);
     }
-    EXPECT_EQ(logs.count("missing.wav"), 1);
-    EXPECT_EQ(logs.count("garbage.mp3"), 1);
-    EXPECT_FALSE(audio.isMusicPlaying());
-    EXPECT_EQ(audio.loadedEffects(), 0u);
 }
 
 TEST(SdlAudioBackend, NoSoundDeviceIsSilentNotAFailure) {

@@ -2,18 +2,19 @@
 // would: the page loads, the title looks as on the desktop and follows the window's size,
 // Escape asks before quitting, the portal opens (http(s) only) in a new tab, a tap plays,
 // a whole rope round is played with touches to the result, the progress survives a
-// reload, a device tilt moves the yoga man, and the back gesture and "quit" end the game.
-// Screenshots and the figures (load time, sizes, frame times of the round in the browser's
-// own trace) go to --out.
+// reload, a device tilt moves the yoga man, a barbell round's frames each run the steps
+// their own timestamps ask for, and the back gesture and "quit" end the game.
+// Screenshots and the figures (load time, sizes, frame times of the rounds) go to --out.
 //
 //   node browser_test.mjs --site DIR --chromium PATH --desktop PATH --resources DIR --out DIR
 import { execFileSync } from "node:child_process";
-import { createServer } from "node:http";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join } from "node:path";
+import { join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { Browser, sleep } from "./cdp.mjs";
+import { findImage as pageFindImage, frameFigures, loadPage as pageLoad, playBarbellRound, serveSite, tapImage as pageTapImage,
+         tapUntilGone as pageTapUntilGone, waitForImage as pageWaitForImage } from "./game_page.mjs";
 import { compareImages, decodePng } from "./png.mjs";
 
 const options = {};
@@ -24,25 +25,7 @@ for (const name of ["site", "chromium", "desktop", "resources", "out"]) {
 mkdirSync(options.out, { recursive: true });
 const W = 480, H = 800;
 
-// --- the page, served from this process on a port of its own
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-                ".wasm": "application/wasm", ".data": "application/octet-stream",
-                ".png": "image/png", ".otf": "font/otf" };
-const server = createServer((req, res) => {
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = join(options.site, path === "/" ? "index.html" : path);
-  if (!file.startsWith(options.site) || path.includes("..")) { res.writeHead(403).end(); return; }
-  try {
-    const body = readFileSync(file);
-    res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    res.end(body);
-  } catch {
-    res.writeHead(404).end();
-  }
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const url = `http://127.0.0.1:${server.address().port}/index.html`;
+const { server, url } = await serveSite(options.site);
 
 const figures = {};
 const failures = [];
@@ -59,54 +42,20 @@ async function shot(name) {
   writeFileSync(join(options.out, name), png);
   return png;
 }
-async function findImage(name, index = 1) {
-  return page.eval(`ftPage.findImage(${JSON.stringify(name)}, ${index})`);
-}
-async function waitForImage(name, timeoutMs = 30000) {
-  return page.waitFor(`ftPage.findImage(${JSON.stringify(name)}, 1)`, `${name} on screen`, timeoutMs);
-}
-/// Taps the image once it is shown and has stopped moving (panels slide in).
-async function tapImage(name, index = 1, timeoutMs = 30000) {
-  const where = `ftPage.findImage(${JSON.stringify(name)}, ${index})`;
-  let p = await page.waitFor(where, `${name} (${index}) on screen`, timeoutMs);
-  for (let tries = 0; tries < 50; ++tries) {
-    await sleep(150);
-    const q = await page.eval(where);
-    if (q && Math.abs(q.x - p.x) < 0.5 && Math.abs(q.y - p.y) < 0.5) break;
-    if (q) p = q;
-  }
-  await page.tap(p.x, p.y);
-  return p;
-}
+const findImage = (name, index = 1) => pageFindImage(page, name, index);
+const waitForImage = (name, timeoutMs = 30000) => pageWaitForImage(page, name, timeoutMs);
+const tapImage = (name, index = 1, timeoutMs = 30000) => pageTapImage(page, name, index, timeoutMs);
+const tapUntilGone = (name, timeoutMs = 30000) => pageTapUntilGone(page, name, timeoutMs);
 const g = 9.80665;
 /// The accelerometer's reading (m/s^2, the device's axes): the push holding it up.
 async function setGravityPush(x, y, z) {
   await page.send("Emulation.setSensorOverrideReadings",
                   { type: "accelerometer", reading: { xyz: { x, y, z } } });
 }
-/// Taps a button until it goes away: a panel that grows in from a dot shows its button
-/// where it will be long before the button is large enough to hit.
-async function tapUntilGone(name, timeoutMs = 30000) {
-  await tapImage(name, 1, timeoutMs);
-  for (let tries = 0; tries < 8; ++tries) {
-    await sleep(700);
-    const p = await findImage(name);
-    if (!p) return;
-    await page.tap(p.x, p.y);
-  }
-  throw new Error(`${name} stays after taps`);
-}
 async function loadPage(reload) {
-  const start = Date.now();
-  // The mark tells the new page from the one being left.
-  await page.eval("window.ftLeaving = true");
-  if (reload) await page.send("Page.reload", { ignoreCache: true });
-  else await page.send("Page.navigate", { url });
-  await page.waitFor("!window.ftLeaving && window.ftPage && ftPage.state !== 'loading'",
-                     "the game to start", 60000);
-  check(await page.eval("ftPage.state") === "running", "the game started on the page");
-  await page.waitFor("ftPage.frames() > 0", "the first frame");
-  return Date.now() - start;
+  const ms = await pageLoad(page, url, reload);
+  check(true, "the game started on the page");
+  return ms;
 }
 
 try {
@@ -413,6 +362,31 @@ try {
   await tapUntilGone("ok1.png");
   await tapImage("done1.png", 1, 60000);
   await waitForImage("anniu2.png");
+
+  // --- a barbell round (station 2, open with the progress above) paced by the animation
+  // frames' own timestamps: the page's record of its frames, replayed through the pacer,
+  // gives the steps the loop ran, and no frame that came in the display's rhythm showed
+  // the same picture again or skipped one. How many frames ran no step or two depends on
+  // how loaded the machine is: a figure, not a check (bench/web_frame_pacing.mjs measures
+  // it at normal speed and with the processor throttled).
+  const barbellStart = Date.now();
+  const barbell = await playBarbellRound(page, { playSeconds: 15 });
+  const pacing = frameFigures(barbell.frames, barbell.gameOverFrame);
+  figures.barbellRound = { ...pacing, pushes: barbell.pushes };
+  writeFileSync(join(options.out, "barbell_frames.json"), JSON.stringify(barbell.frames) + "\n");
+  check(barbell.frames.length > 300 && barbell.mismatches === 0,
+        `the frame loop steps as the pacer decides from each frame's timestamp ` +
+        `(${barbell.mismatches} of ${barbell.frames.length} frames otherwise)`);
+  check(pacing.steadyFrames > 0 && pacing.steadyFramesNotOneStep === 0,
+        `every frame in the display's rhythm runs one step (${pacing.steadyFramesNotOneStep} of ` +
+        `${pacing.steadyFrames} do not; ${pacing.noStep} frames ran none and ` +
+        `${pacing.twoOrMoreSteps} two or more of ${pacing.frames})`);
+  await shot("12_barbell_game_over.png");
+  await tapUntilGone("ok1.png");
+  await waitForImage("done1.png", 60000);
+  await tapUntilGone("done1.png");
+  await waitForImage("anniu2.png");
+  figures.barbellSectionSeconds = (Date.now() - barbellStart) / 1000;
   await page.eval("history.back()");
   await page.waitFor("!document.getElementById('exit-dialog').hidden", "the exit dialog on the map");
   await page.key("Escape", "Escape", 27);

@@ -15,6 +15,22 @@ namespace engine {
 
 namespace {
 
+constexpr int kChannels = 16;
+// Decoded music plays on the first channel, kept from the effects; they are a group of
+// their own, so stopping every effect leaves the music alone.
+constexpr int kMusicChannel = 0;
+constexpr int kEffectGroup = 1;
+
+// Decodes a whole file. The file is opened and closed here: SDL_mixer 2.6 left it open
+// when it failed to decode a broken MP3 it was asked to close.
+Mix_Chunk* loadChunk(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    SDL_RWclose(file);
+    return chunk;
+}
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 #endif
@@ -36,7 +52,7 @@ void quietAlsa() {
 
 }  // namespace
 
-SdlAudioBackend::SdlAudioBackend(Device device) {
+SdlAudioBackend::SdlAudioBackend(Device device, Music music) : m_musicMode(music) {
     // Override: an SDL_AUDIODRIVER in the environment must not make a headless run audible.
     if (device == Device::Dummy) {
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -52,7 +68,11 @@ SdlAudioBackend::SdlAudioBackend(Device device) {
         log("no sound device, playing muted (%s)", Mix_GetError());
         return;
     }
-    Mix_AllocateChannels(16);
+    Mix_AllocateChannels(kChannels);
+    if (m_musicMode == Music::Decoded) {
+        Mix_ReserveChannels(1);
+        Mix_GroupChannels(kMusicChannel + 1, kChannels - 1, kEffectGroup);
+    }
     m_open = true;
 }
 
@@ -62,6 +82,7 @@ SdlAudioBackend::~SdlAudioBackend() {
         Mix_HaltChannel(-1);
     }
     m_music.clear();
+    m_decodedMusic.clear();
     m_chunks.clear();
     if (m_open) Mix_CloseAudio();
     if (m_subsystemStarted) {
@@ -92,7 +113,7 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     if (!m_open || m_failed.count(path)) return nullptr;
     auto it = m_chunks.find(path);
     if (it != m_chunks.end()) return it->second.get();
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* c = loadChunk(path);
     if (!c) {
         reportOnce(path, "effect");
         return nullptr;
@@ -101,28 +122,74 @@ Mix_Chunk* SdlAudioBackend::chunk(const std::string& path) {
     return c;
 }
 
-void SdlAudioBackend::preloadMusic(const std::string& path) { music(path); }
+Mix_Chunk* SdlAudioBackend::decodedMusic(const std::string& path) {
+    if (!m_open || m_failed.count(path)) return nullptr;
+    auto it = m_decodedMusic.find(path);
+    if (it != m_decodedMusic.end()) return it->second.get();
+    Mix_Chunk* c = loadChunk(path);
+    if (!c) {
+        reportOnce(path, "music");
+        return nullptr;
+    }
+    m_decodedMusic.emplace(path, c);
+    return c;
+}
+
+void SdlAudioBackend::preloadMusic(const std::string& path) {
+    if (m_musicMode == Music::Decoded) {
+        decodedMusic(path);
+    } else {
+        music(path);
+    }
+}
 
 void SdlAudioBackend::playMusic(const std::string& path, bool loop) {
-    if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 1);
+    if (m_musicMode == Music::Streamed) {
+        if (Mix_Music* m = music(path)) Mix_PlayMusic(m, loop ? -1 : 1);
+        return;
+    }
+    if (Mix_Chunk* c = decodedMusic(path)) {
+        Mix_PlayChannel(kMusicChannel, c, loop ? -1 : 0);
+        Mix_Volume(kMusicChannel, static_cast<int>(std::lround(m_musicVolume * MIX_MAX_VOLUME)));
+    }
 }
 
 void SdlAudioBackend::stopMusic() {
-    if (m_open) Mix_HaltMusic();
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_HaltChannel(kMusicChannel);
+    } else {
+        Mix_HaltMusic();
+    }
 }
 
 void SdlAudioBackend::pauseMusic() {
-    if (m_open) Mix_PauseMusic();
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_Pause(kMusicChannel);
+    } else {
+        Mix_PauseMusic();
+    }
 }
 
 void SdlAudioBackend::resumeMusic() {
-    if (m_open) Mix_ResumeMusic();
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_Resume(kMusicChannel);
+    } else {
+        Mix_ResumeMusic();
+    }
 }
 
 void SdlAudioBackend::setMusicVolume(float volume) {
     if (!m_open) return;
-    const float v = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeMusic(static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    m_musicVolume = std::clamp(volume, 0.0f, 1.0f);
+    const int v = static_cast<int>(std::lround(m_musicVolume * MIX_MAX_VOLUME));
+    if (m_musicMode == Music::Decoded) {
+        Mix_Volume(kMusicChannel, v);
+    } else {
+        Mix_VolumeMusic(v);
+    }
 }
 
 void SdlAudioBackend::preloadEffect(const std::string& path) { chunk(path); }
@@ -133,11 +200,20 @@ void SdlAudioBackend::playEffect(const std::string& path) {
 }
 
 void SdlAudioBackend::stopAllEffects() {
-    if (m_open) Mix_HaltChannel(-1);
+    if (!m_open) return;
+    if (m_musicMode == Music::Decoded) {
+        Mix_HaltGroup(kEffectGroup);
+    } else {
+        Mix_HaltChannel(-1);
+    }
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
-    return m_open && Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    if (!m_open) return false;
+    if (m_musicMode == Music::Decoded) {
+        return Mix_Playing(kMusicChannel) != 0 && Mix_Paused(kMusicChannel) == 0;
+    }
+    return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
 }  // namespace engine

@@ -11,10 +11,10 @@
 
 namespace engine {
 
-/// Plays the audio front's calls through SDL_mixer: one looping music stream with volume,
-/// pause and resume, and effects as preloaded chunks on free channels. When no sound
-/// device can be opened it stays silent: every call still succeeds and nothing fails.
-/// A file that cannot be decoded is logged once and then ignored.
+/// Plays the audio front's calls through SDL_mixer: one looping music with volume, pause
+/// and resume, and effects as preloaded chunks on free channels. When no sound device can
+/// be opened it stays silent: every call still succeeds and nothing fails. A file that
+/// cannot be decoded is logged once and then ignored.
 class SdlAudioBackend final : public AudioBackend {
 public:
     enum class Device {
@@ -22,7 +22,13 @@ public:
         Dummy,    // SDL's dummy driver (headless runs): mixing happens, nothing is heard
     };
 
-    explicit SdlAudioBackend(Device device);
+    enum class Music {
+        Streamed,  // decoded as it plays (on the desktop, SDL's audio thread does it)
+        Decoded,   // decoded once when loaded and played from memory on a channel of its
+                   // own: a page's sound runs on its only thread, between its frames
+    };
+
+    explicit SdlAudioBackend(Device device, Music music = Music::Streamed);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
@@ -55,7 +61,12 @@ private:
 
     bool m_open = false;
     bool m_subsystemStarted = false;
+    Mix_Chunk* decodedMusic(const std::string& path);
+
+    Music m_musicMode;
+    float m_musicVolume = 1.0f;
     std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>> m_music;
+    std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> m_decodedMusic;
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> m_chunks;
     std::set<std::string> m_failed;
 };

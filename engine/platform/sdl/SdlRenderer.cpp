@@ -198,6 +198,29 @@ SDL_Rect visiblePart(const std::uint8_t* rgba, int pitch, int w, int h, bool& op
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+// A GL renderer compiles and links a shader program the first time a draw needs it; in a
+// browser that took the frame where a scene first filled a shade (the game-over panel's)
+// several times a frame's budget. One invisible draw of each kind at the start pays for
+// the programs there: a transparent fill and a transparent picture, flushed.
+void warmUpDrawing(SDL_Renderer* r) {
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    const SDL_FRect dot{0.0f, 0.0f, 1.0f, 1.0f};
+    SDL_RenderFillRectF(r, &dot);
+    if (SDL_Texture* t =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1, 1)) {
+        const Uint32 clear = 0;
+        SDL_UpdateTexture(t, nullptr, &clear, 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(r, t, nullptr, &dot);
+        SDL_RenderFlush(r);
+        SDL_DestroyTexture(t);
+    }
+    SDL_RenderFlush(r);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
@@ -213,6 +236,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         log("cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
+    warmUpDrawing(r);
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/TextureCache.hpp"
 #include "engine/core/PortraitFrame.hpp"
 
 namespace engine {
@@ -14,7 +15,10 @@ namespace {
 
 // Width over height of the tallest phone.
 constexpr float kTallest = 9.0f / 19.5f;
+// Catching up further than this would show as a rush; the rest is let go.
 constexpr int kMaxStepsPerFrame = 4;
+// A frame whose steps took less than this decodes one waiting picture after them.
+constexpr double kSpareMs = 2.0;
 
 }  // namespace
 
@@ -31,11 +35,20 @@ std::unique_ptr<WebPlatform> WebPlatform::create(InputSink& sink, std::string* e
     config.highDpi = true;
     p->m_sdl = SdlPlatform::create(config, sink, error);
     if (!p->m_sdl) return nullptr;
+    if (!TextureCache::shared().decoder()) {
+        p->m_decoder = TextureDecoder::createWithoutWorkers();
+        TextureCache::shared().setDecoder(p->m_decoder.get());
+    }
     return p;
 }
 
+// The animation-frame loop holds a pointer to the platform; the runner keeps the
+// platform for the page's whole life, and stop() ends the loop before that.
 WebPlatform::~WebPlatform() {
-    if (m_step) emscripten_cancel_main_loop();
+    m_stopped = true;
+    if (m_decoder && TextureCache::shared().decoder() == m_decoder.get()) {
+        TextureCache::shared().setDecoder(nullptr);
+    }
 }
 
 Size WebPlatform::gameFrameSize() const {
@@ -53,28 +66,29 @@ Size WebPlatform::gameFrameSize() const {
 
 void WebPlatform::run(Step step, double stepSeconds) {
     m_step = std::move(step);
-    m_stepMs = stepSeconds * 1000.0;
-    m_lastMs = emscripten_get_now();
-    m_owedMs = m_stepMs;  // the first animation frame runs a step
-    emscripten_set_main_loop_arg(&WebPlatform::onAnimationFrame, this, 0, 0);
+    m_pacer = FramePacer(stepSeconds * 1000.0, kMaxStepsPerFrame);
+    emscripten_request_animation_frame_loop(&WebPlatform::onAnimationFrame, this);
 }
 
-void WebPlatform::onAnimationFrame(void* self) {
+void WebPlatform::startFrameLog() {
+    m_logPacer = m_pacer;
+    m_logged = 0;
+    m_logging = true;
+}
+
+int WebPlatform::onAnimationFrame(double timestampMs, void* self) {
     auto* p = static_cast<WebPlatform*>(self);
-    const double now = emscripten_get_now();
-    p->m_owedMs += now - p->m_lastMs;
-    p->m_lastMs = now;
-    // A quarter step of slack: animation frames a little early still take their step,
-    // so a 60 Hz display does not alternate between none and two.
-    int steps = static_cast<int>((p->m_owedMs + 0.25 * p->m_stepMs) / p->m_stepMs);
-    if (steps > kMaxStepsPerFrame) {
-        // Behind by more than a few steps (a hidden tab, a slow device): let it go.
-        steps = kMaxStepsPerFrame;
-        p->m_owedMs = 0.0;
-    } else {
-        p->m_owedMs -= steps * p->m_stepMs;
-    }
+    if (p->m_stopped) return EM_FALSE;
+    const double start = emscripten_get_now();
+    // The frame's own timestamp, not the clock now: the callback starts a little later on
+    // some frames than on others, and that must not decide whether the frame runs a step.
+    const int steps = p->m_pacer.advance(timestampMs);
     for (int i = 0; i < steps; ++i) p->m_step(i + 1 == steps);
+    if (p->m_decoder && emscripten_get_now() - start < kSpareMs) p->m_decoder->runOne();
+    if (p->m_logging && p->m_logged < p->m_log.size()) {
+        p->m_log[p->m_logged++] = {timestampMs, emscripten_get_now() - start, steps};
+    }
+    return p->m_stopped ? EM_FALSE : EM_TRUE;
 }
 
 }  // namespace engine
