@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/scene/TransitionScene.hpp"
+#include "flow/FT_BreakScene.hpp"
 #include "flow/FT_CommonBgLayer.hpp"
 #include "flow/FT_GameConfig.hpp"
 #include "flow/FT_MapScene.hpp"
@@ -399,5 +400,7 @@ void FT_Result::Quit(engine::Object*) {
             engine::TransitionMoveInB::create(0.2f, FT_SuccessScene::scene()));
         return;
     }
-    engine::Director::getInstance()->replaceScene(FT_MapScene::scene());
+    // A child who has played their daily limit ends the session here, at a round's end.
+    engine::Director::getInstance()->replaceScene(FT_BreakScene::isDue() ? FT_BreakScene::scene()
+                                                                         : FT_MapScene::scene());
 }

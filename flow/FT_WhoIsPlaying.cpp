@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "flow/FT_Family.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "shell/bridge/GameSharedService.hpp"
 
 namespace {
 
@@ -64,5 +65,16 @@ void FT_WhoIsPlaying::pickChild(engine::Object* sender) {
     // A store that cannot be written keeps the child playing until now; the map shows
     // whose progress that is.
     FT_Family::switchTo(id);
+    // The parent's sound setting for this child, as the title's switch would set it.
+    GameSharedService* shared = GameSharedService::getGameInstance();
+    const bool sound = FT_Family::activeChild().settings.sound;
+    if (sound != shared->musicOn()) {
+        if (sound) {
+            engine::AudioEngine::shared().playBackgroundMusic("game.mp3", true);
+        } else {
+            engine::AudioEngine::shared().stopBackgroundMusic();
+        }
+        shared->setMusicOn(sound);
+    }
     engine::Director::getInstance()->replaceScene(FT_MapScene::scene());
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "flow/FT_Family.hpp"
 #include "flow/FT_MapScene.hpp"
+#include "flow/FT_ParentGate.hpp"
 #include "flow/FT_StationRegistry.hpp"
 #include "flow/FT_WhoIsPlaying.hpp"
 #include "flow/SHQorviSprite.hpp"
@@ -139,6 +140,18 @@ void StartScene::initButton() {
     auto* menu = engine::Menu::create(m_soundItem);
     menu->setPosition(0, 0);
     m_topLeftLayer->addChild(menu, 0);
+
+    // The grown-ups' way to the parent's page, in the corner across from the sound switch.
+    auto* parents = engine::MenuItemImage::create("parents1.png", "parents2.png", this,
+                                                  menu_selector(StartScene::parentsClick));
+    const engine::Size p = parents->getContentSize();
+    parents->setPosition(0.8f * p.width, kH - 0.7f * p.height);
+    menu->addChild(parents);
+}
+
+void StartScene::parentsClick(engine::Object*) {
+    engine::AudioEngine::shared().playEffect("sub_button.wav");
+    engine::Director::getInstance()->replaceScene(FT_ParentGate::scene());
 }
 
 void StartScene::clickPlay(engine::Object*) {

@@ -27,6 +27,8 @@ public:
     void clickPlay(engine::Object* sender);
     void musicClick(engine::Object* sender);
     void openQorviClick(engine::Object* sender, engine::ControlEvent event);
+    /// The grown-ups' button: the parent gate, then the parent's page.
+    void parentsClick(engine::Object* sender);
 
     [[nodiscard]] engine::MenuItemImage* soundItem() const { return m_soundItem; }
 
