@@ -4,12 +4,13 @@
 // scene, most frequent first, with the frames they happened on.
 //
 //   alloc_trace --script FILE [--size WxH] [--store KEY=VALUE,...] [--seed N] [--all]
-//               [--skip WORD,...] [--frames N]
+//               [--skip WORD,...] [--frames N] [--plain]
 //
 // --store starts from a store holding those integers (a station opened, say); --all lists
 // the switch frames' allocations too; --skip leaves out the stacks passing through a
 // function whose name holds one of the words (SdlRenderer::,ImageDecoder:: to see the
-// logic alone); --frames is how many frame numbers each stack lists. Build it with debug
+// logic alone); --frames is how many frame numbers each stack lists; --plain runs without
+// --draw-every-frame, as a plain headless run draws (only for its screenshots). Build it with debug
 // information (RelWithDebInfo) for readable stacks.
 
 #include <cxxabi.h>
@@ -188,6 +189,7 @@ bool boring(const std::string& s) {
 int main(int argc, char** argv) {
     std::string script, size = "480x800", store, seed;
     bool all = false;
+    bool plain = false;
     int shown = 12;
     std::vector<std::string> skip;
     for (int i = 1; i < argc; ++i) {
@@ -204,13 +206,15 @@ int main(int argc, char** argv) {
             shown = std::atoi(argv[++i]);
         else if (a == "--all")
             all = true;
+        else if (a == "--plain")
+            plain = true;
         else if (a == "--skip" && i + 1 < argc) {
             std::stringstream words(argv[++i]);
             for (std::string w; std::getline(words, w, ',');) skip.push_back(w);
         } else {
             std::fprintf(stderr,
                          "usage: %s --script FILE [--size WxH] [--store K=V,...] [--seed N] "
-                         "[--all]\n",
+                         "[--all] [--plain]\n",
                          argv[0]);
             return 2;
         }
@@ -250,13 +254,13 @@ int main(int argc, char** argv) {
     t_frameThread = true;
     std::vector<std::string> args = {"fitness-trail",
                                      "--headless",
-                                     "--draw-every-frame",
                                      "--mute",
                                      "--size",
                                      size,
                                      std::string("--resources=") + FT_RESOURCES_DIR,
                                      "--data-dir=" + dataDir,
                                      "--script=" + script};
+    if (!plain) args.push_back("--draw-every-frame");
     if (!seed.empty()) {
         args.push_back("--seed");
         args.push_back(seed);

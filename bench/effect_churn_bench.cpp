@@ -69,5 +69,5 @@ void TapEffects(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(TapEffects)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TapEffects)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

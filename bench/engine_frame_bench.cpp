@@ -72,5 +72,9 @@ void EngineFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrame)
+    ->Arg(200)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -3,12 +3,15 @@
 // time and heap allocations on the frame-loop thread are recorded. Per scene and size it
 // reports ms per frame (median and worst of the steady frames), the draw's median, the
 // allocations per steady frame and the worst frame of the switch into the scene, and the
-// memory the software renderer keeps for its pre-scaled copies and scratch.
+// memory the renderer keeps for its copies, its frame and its scratch.
 //
-//   game_frame [--runs N] [--sizes 480x800,768x1024,1920x1080]
+//   game_frame [--runs N] [--sizes 480x800,768x1024,1920x1080] [--modes draw,plain]
+//              [--script FILE --store KEY=VALUE,... --seed N]   (another station's round)
 //
-// Each size runs in child processes (the engine's singletons live once per process); a
-// frame's time is the least of its runs, the round being the same frames every time.
+// Each size runs in child processes (the engine's singletons live once per process), in
+// both headless modes: drawing every frame, and plain (drawing only for screenshots, as a
+// headless run does by default; its draw column is then the screenshots' only). A frame's
+// time is the median of its runs, the round being the same frames every time.
 
 #include <unistd.h>
 
@@ -34,6 +37,7 @@
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/storage/KeyValueStore.hpp"
 #include "support/HeapCount.hpp"
 
 // Allocations are counted on the frame-loop thread only (the tests' counter, alive for the
@@ -134,11 +138,25 @@ struct FrameRecord {
 };
 
 /// One run of the round at one size; writes "start <us> <block bytes>" and one line per frame.
-int childMode(const std::string& size, const std::string& outFile) {
+int childMode(const std::string& size, const std::string& outFile, bool drawEveryFrame,
+              const std::string& scriptFile, const std::string& store, const std::string& seed) {
     const HeapCount heap;
     g_heap = &heap;
     const std::string dataDir = "/tmp/ft_game_frame_" + std::to_string(getpid());
     std::filesystem::remove_all(dataDir);
+    // Scripts write their screenshots to shots/ beside them: here, in the run's own folder.
+    std::filesystem::create_directories(std::filesystem::path(dataDir) / "shots");
+    if (::chdir(dataDir.c_str()) != 0) return 1;
+    if (!store.empty()) {
+        // A round of another station starts from a store that has opened it.
+        engine::KeyValueStore kv(std::filesystem::path(dataDir) / "store.sqlite");
+        std::stringstream list(store);
+        for (std::string item; std::getline(list, item, ',');) {
+            const auto eq = item.find('=');
+            kv.setIntegerForKey(item.substr(0, eq), std::atoi(item.c_str() + eq + 1));
+        }
+        kv.flush();
+    }
 
     std::vector<FrameRecord> frames;
     frames.reserve(4096);
@@ -199,11 +217,15 @@ int childMode(const std::string& size, const std::string& outFile) {
 
     const std::string resources = std::string("--resources=") + FT_RESOURCES_DIR;
     const std::string data = "--data-dir=" + dataDir;
-    const std::string script = std::string("--script=") + FT_BENCH_SCRIPT;
+    const std::string script = "--script=" + scriptFile;
     // Headless runs draw only for screenshots unless told otherwise; the draw is measured.
-    std::vector<std::string> args = {"fitness-trail", "--headless", "--draw-every-frame",
-                                     "--mute",        "--size",     size,
+    std::vector<std::string> args = {"fitness-trail", "--headless", "--mute", "--size", size,
                                      resources,       data,         script};
+    if (drawEveryFrame) args.emplace_back("--draw-every-frame");
+    if (!seed.empty()) {
+        args.emplace_back("--seed");
+        args.push_back(seed);
+    }
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -213,6 +235,7 @@ int childMode(const std::string& size, const std::string& outFile) {
     const std::size_t pageBytes = timing ? timing->pageBytes : 0;
     const std::size_t scratchBytes = timing ? timing->scratchBytes : 0;
     delete timing;
+    if (::chdir("/") != 0) return 1;
     std::filesystem::remove_all(dataDir);
     if (rc != 0) return rc;
 
@@ -277,21 +300,20 @@ constexpr std::size_t kSettleFrames = 3;
 void report(const std::string& size, const std::vector<Run>& runs) {
     const Run& first = runs.front();
     const std::size_t n = first.frames.size();
-    // The least time of each frame over the runs (same frames each run).
+    // The median time of each frame over the runs (same frames each run).
     std::vector<double> ms(n), drawMs(n);
     for (std::size_t i = 0; i < n; ++i) {
-        ms[i] = first.frames[i].us;
-        drawMs[i] = first.frames[i].drawUs;
+        std::vector<double> us, drawUs;
         for (const Run& r : runs) {
             if (r.frames.size() != n || r.frames[i].label != first.frames[i].label) {
                 std::fprintf(stderr, "runs at %s differ at frame %zu\n", size.c_str(), i);
                 continue;
             }
-            ms[i] = std::min(ms[i], r.frames[i].us);
-            drawMs[i] = std::min(drawMs[i], r.frames[i].drawUs);
+            us.push_back(r.frames[i].us);
+            drawUs.push_back(r.frames[i].drawUs);
         }
-        ms[i] /= 1000.0;
-        drawMs[i] /= 1000.0;
+        ms[i] = median(us) / 1000.0;
+        drawMs[i] = median(drawUs) / 1000.0;
     }
     // Each frame belongs to the scene shown at its end; a transition to the scene after it.
     std::vector<std::string> scene(n);
@@ -328,15 +350,15 @@ void report(const std::string& size, const std::vector<Run>& runs) {
             f.steadyAllocs += r.allocs;
         }
     }
-    double startMs = first.startUs;
-    for (const Run& r : runs) startMs = std::min(startMs, r.startUs);
-    startMs /= 1000.0;
+    std::vector<double> starts;
+    for (const Run& r : runs) starts.push_back(r.startUs);
+    const double startMs = median(starts) / 1000.0;
 
     std::size_t copyBytes = 0;
     for (const FrameRecord& r : first.frames) copyBytes = std::max(copyBytes, r.copyBytes);
     std::printf(
         "\n%s, %zu runs (start-up before the first frame %.1f ms, pre-scaled copies "
-        "at most %.1f MB on %.1f MB of pages made with the renderer, scratch %.1f MB, "
+        "at most %.1f MB of a %.1f MB budget, frame and scratch %.1f MB, "
         "engine blocks %.0f KB, %zu pictures holding at most %.1f MB of pixels)\n",
         size.c_str(), runs.size(), startMs, static_cast<double>(copyBytes) / 1048576.0,
         static_cast<double>(first.pageBytes) / 1048576.0,
@@ -366,36 +388,60 @@ void report(const std::string& size, const std::vector<Run>& runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 4 && std::strcmp(argv[1], "child") == 0) return childMode(argv[2], argv[3]);
-    int runs = 3;
+    if (argc >= 8 && std::strcmp(argv[1], "child") == 0) {
+        return childMode(argv[2], argv[3], std::strcmp(argv[4], "draw") == 0, argv[5],
+                         std::strcmp(argv[6], "-") == 0 ? "" : argv[6],
+                         std::strcmp(argv[7], "-") == 0 ? "" : argv[7]);
+    }
+    std::string scriptFile = FT_BENCH_SCRIPT, store = "-", seed = "-";
+    int runs = 5;
     std::string sizes = "480x800,768x1024,1920x1080";
+    std::string modes = "draw,plain";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--sizes") == 0 && i + 1 < argc) {
             sizes = argv[++i];
+        } else if (std::strcmp(argv[i], "--modes") == 0 && i + 1 < argc) {
+            modes = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            scriptFile = std::filesystem::absolute(argv[++i]).string();
+        } else if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
+            store = argv[++i];
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            seed = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--sizes WxH,WxH,...]\n", argv[0]);
+            std::fprintf(
+                stderr,
+                "usage: %s [--runs N] [--sizes WxH,...] [--modes draw,plain] [--script FILE "
+                "--store K=V,... --seed N]\n",
+                argv[0]);
             return 2;
         }
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::stringstream list(sizes);
-    std::string size;
-    while (std::getline(list, size, ',')) {
-        std::vector<Run> done;
-        for (int k = 0; k < runs; ++k) {
-            const std::string out = "/tmp/ft_game_frame_" + std::to_string(getpid()) + ".txt";
-            const std::string cmd = "'" + self + "' child " + size + " " + out + " >/dev/null 2>&1";
-            Run run;
-            if (std::system(cmd.c_str()) != 0 || !readRun(out, run)) {
-                std::fprintf(stderr, "the round at %s failed\n", size.c_str());
-                return 1;
+    std::stringstream modeList(modes);
+    std::string mode;
+    while (std::getline(modeList, mode, ',')) {
+        std::stringstream list(sizes);
+        std::string size;
+        while (std::getline(list, size, ',')) {
+            std::vector<Run> done;
+            for (int k = 0; k < runs; ++k) {
+                const std::string out = "/tmp/ft_game_frame_" + std::to_string(getpid()) + ".txt";
+                const std::string cmd = "'" + self + "' child " + size + " " + out + " " + mode +
+                                        " '" + scriptFile + "' '" + store + "' '" + seed +
+                                        "' >/dev/null 2>&1";
+                Run run;
+                if (std::system(cmd.c_str()) != 0 || !readRun(out, run)) {
+                    std::fprintf(stderr, "the round at %s failed\n", size.c_str());
+                    return 1;
+                }
+                std::filesystem::remove(out);
+                done.push_back(std::move(run));
             }
-            std::filesystem::remove(out);
-            done.push_back(std::move(run));
+            report(size + (mode == "draw" ? ", drawing every frame" : ", plain headless"), done);
         }
-        report(size, done);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
-// The SDL backend's frame cost against bare SDL doing the same pixel work, measured
-// interleaved in one process (each iteration runs one engine frame and one bare frame),
-// and heap allocations per frame of the full engine + SDL frame.
+// The SDL backend's frame cost against the bare compositor doing the same pixel work (its
+// own calls on pictures prepared once), measured interleaved in one process
+// (each iteration runs one engine frame and one bare frame), and heap allocations per frame
+// of the full engine frame.
 //
 //   sdl_frame_bench                      Google Benchmark figures
 //   valgrind --tool=callgrind --collect-atstart=no sdl_frame_bench --callgrind
@@ -13,6 +14,7 @@
 #include <valgrind/callgrind.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -29,6 +31,7 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/assets/Texture.hpp"
 #include "engine/core/Director.hpp"
+#include "engine/platform/sdl/Compositor.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -210,12 +213,6 @@ struct Bench {
         director->drawScene();
         director->setRenderer(renderer.get());
         for (const engine::Quad& q : tap.quads) {
-            const int base = static_cast<int>(vertices.size());
-            for (const engine::Vertex& v : q) {
-                vertices.push_back(
-                    {{v.x * kScale, (kCanvasH - v.y) * kScale}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
-            }
-            for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
             // whole-pixel edges, as the engine rounds them
             const float left = std::round(q[0].x * kScale);
             const float right = std::round(q[1].x * kScale);
@@ -223,63 +220,86 @@ struct Bench {
             const float bottom = std::round((kCanvasH - q[0].y) * kScale);
             rects.push_back({left, top, right - left, bottom - top});
         }
-        sdl = renderer->sdlRenderer();
-        bare = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 48, 48);
-        std::vector<std::uint8_t> argb(texture->pixels().size());
-        SDL_ConvertPixels(48, 48, SDL_PIXELFORMAT_RGBA32, texture->pixels().data(), 48 * 4,
-                          SDL_PIXELFORMAT_ARGB8888, argb.data(), 48 * 4);
-        SDL_UpdateTexture(bare, nullptr, argb.data(), 48 * 4);
-        SDL_SetTextureBlendMode(bare, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(bare, SDL_ScaleModeLinear);
-        // The same work as the engine's unrotated frame: the picture pre-scaled once to
-        // its size on the output, then blitted 1:1.
-        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), 48, 48, 32, 48 * 4,
-                                                               SDL_PIXELFORMAT_ARGB8888);
-        SDL_Surface* to =
-            SDL_CreateRGBSurfaceWithFormat(0, kScaled, kScaled, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_SoftStretchLinear(from, nullptr, to, nullptr);
-        barePrescaled = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          kScaled, kScaled);
-        SDL_UpdateTexture(barePrescaled, nullptr, to->pixels, to->pitch);
-        SDL_SetTextureBlendMode(barePrescaled, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(from);
-        SDL_FreeSurface(to);
+        // The bare loops: the compositor's own calls onto a frame of their own, from the
+        // picture premultiplied once (with a transparent border for turned quads) and, for
+        // upright quads, pre-scaled once to its size on the output.
+        const std::uint8_t white[3] = {255, 255, 255};
+        engine::StretchAxis xs, ys;
+        bordered.assign(50 * 50, 0);
+        engine::Compositor::stretch(texture->pixels().data(), 48 * 4, {0, 0, 48, 48}, 48, 48,
+                                    {0, 0, 48, 48}, false, false, white, bordered.data() + 51, 50,
+                                    xs, ys);
+        prescaled.resize(static_cast<std::size_t>(kScaled) * kScaled);
+        engine::Compositor::stretch(texture->pixels().data(), 48 * 4, {0, 0, 48, 48}, kScaled,
+                                    kScaled, {0, 0, kScaled, kScaled}, false, false, white,
+                                    prescaled.data(), kScaled, xs, ys);
+        prescaledImage.reset(pixman_image_create_bits(PIXMAN_a8r8g8b8, kScaled, kScaled,
+                                                      prescaled.data(), kScaled * 4));
+        for (const engine::Quad& q : tap.quads) turns.push_back(turnOf(q));
     }
     ~Bench() {
-        SDL_DestroyTexture(bare);
-        SDL_DestroyTexture(barePrescaled);
         engine::Director::reset();
         engine::Director::getInstance()->setRenderer(nullptr);
         texture->release();
         renderer.reset();
     }
 
-    void engineFrame() { engine::Director::getInstance()->mainLoop(); }
-    void clear() {
-        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
+    /// A quad's output box and the map from its pixels to the bordered picture's.
+    struct Turn {
+        double toPicture[6];
+        engine::PixelRect box;
+    };
+    static Turn turnOf(const engine::Quad& q) {
+        auto px = [](const engine::Vertex& v) {
+            return std::pair<double, double>{v.x * kScale, (kCanvasH - v.y) * kScale};
+        };
+        const auto [x0, y0] = px(q[0]);
+        const auto [x1, y1] = px(q[1]);
+        const auto [x2, y2] = px(q[2]);
+        const auto [x3, y3] = px(q[3]);
+        const double ax = x1 - x0, ay = y1 - y0, bx = x2 - x0, by = y2 - y0;
+        const double det = ax * by - ay * bx;
+        const double fx1 = (q[1].u - q[0].u) * 48.0, fy1 = (q[1].v - q[0].v) * 48.0;
+        const double fx2 = (q[2].u - q[0].u) * 48.0, fy2 = (q[2].v - q[0].v) * 48.0;
+        const double m00 = (fx1 * by - fx2 * ay) / det, m01 = (-fx1 * bx + fx2 * ax) / det;
+        const double m10 = (fy1 * by - fy2 * ay) / det, m11 = (-fy1 * bx + fy2 * ax) / det;
+        Turn t{{m00, m01, q[0].u * 48.0 + 1 - m00 * x0 - m01 * y0, m10, m11,
+                q[0].v * 48.0 + 1 - m10 * x0 - m11 * y0},
+               {}};
+        const double lx = std::min({x0, x1, x2, x3}), hx = std::max({x0, x1, x2, x3});
+        const double ly = std::min({y0, y1, y2, y3}), hy = std::max({y0, y1, y2, y3});
+        t.box.x = static_cast<int>(std::floor(lx));
+        t.box.y = static_cast<int>(std::floor(ly));
+        t.box.w = static_cast<int>(std::ceil(hx)) - t.box.x;
+        t.box.h = static_cast<int>(std::ceil(hy)) - t.box.y;
+        return t;
     }
-    void bareGeometryFrame() {
-        clear();
-        SDL_RenderGeometry(sdl, bare, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(indices.size()));
-        SDL_RenderFlush(sdl);
+
+    void engineFrame() { engine::Director::getInstance()->mainLoop(); }
+    void bareTurnedFrame() {
+        bare.begin({0, 0, kWidth, kHeight}, 0);
+        for (const Turn& t : turns) {
+            bare.blitTurned(bordered.data(), 50, {0, 0, 50, 50}, {1, 1, 48, 48}, t.toPicture, t.box,
+                            255, engine::BlendMode::Alpha);
+        }
+        bare.finish();
     }
     void bareCopyFrame() {
-        clear();
-        const SDL_Rect src{0, 0, kScaled, kScaled};
-        for (const SDL_FRect& r : rects) SDL_RenderCopyF(sdl, barePrescaled, &src, &r);
-        SDL_RenderFlush(sdl);
+        bare.begin({0, 0, kWidth, kHeight}, 0);
+        for (const SDL_FRect& r : rects) {
+            bare.blit(prescaledImage.image, 0, 0,
+                      {static_cast<int>(r.x), static_cast<int>(r.y), kScaled, kScaled}, 255,
+                      engine::BlendMode::Alpha, false);
+        }
+        bare.finish();
     }
 
     std::unique_ptr<engine::SdlRenderer> renderer;
-    SDL_Renderer* sdl = nullptr;
     engine::Texture* texture = nullptr;
-    SDL_Texture* bare = nullptr;
-    SDL_Texture* barePrescaled = nullptr;
-    std::vector<SDL_Vertex> vertices;
-    std::vector<int> indices;
+    engine::Compositor bare{kWidth, kHeight};
+    std::vector<std::uint32_t> bordered, prescaled;
+    engine::PixmanImage prescaledImage;
+    std::vector<Turn> turns;
     std::vector<SDL_FRect> rects;
 };
 
@@ -312,22 +332,29 @@ void interleaved(benchmark::State& state, A engineStep, B bareStep) {
     state.counters["ratio"] = e / b;
 }
 
-void RotatedEngineOverBareGeometry(benchmark::State& state) {
+void RotatedEngineOverBareCompositor(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)), true);
     interleaved(
-        state, [&] { b.engineFrame(); }, [&] { b.bareGeometryFrame(); });
+        state, [&] { b.engineFrame(); }, [&] { b.bareTurnedFrame(); });
 }
-BENCHMARK(RotatedEngineOverBareGeometry)->Arg(50)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RotatedEngineOverBareCompositor)
+    ->Arg(50)
+    ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
-void UnrotatedEngineOverRenderCopy(benchmark::State& state) {
+void UnrotatedEngineOverBareCompositor(benchmark::State& state) {
     Bench b(static_cast<int>(state.range(0)), false);
     interleaved(
         state, [&] { b.engineFrame(); }, [&] { b.bareCopyFrame(); });
 }
-BENCHMARK(UnrotatedEngineOverRenderCopy)
+BENCHMARK(UnrotatedEngineOverBareCompositor)
     ->Arg(50)
     ->Arg(200)
     ->Arg(1000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 /// A digit label: one sprite per digit over a strip of ten glyphs, re-pointed at the
@@ -444,7 +471,7 @@ int callgrindMode() {
         std::snprintf(label, sizeof label, "rotated-%d-engine", count);
         measured(label, kFrames, [&] { b.engineFrame(); });
         std::snprintf(label, sizeof label, "rotated-%d-bare", count);
-        measured(label, kFrames, [&] { b.bareGeometryFrame(); });
+        measured(label, kFrames, [&] { b.bareTurnedFrame(); });
     }
     for (int count : {50, 1000}) {
         Bench b(count, false);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Heap allocations in the steady frames of every station's round, by scene: each round's
 # end-to-end script (the boxing one from bench/) played by alloc_trace from the store its
-# test starts from. The picture loads' allocations are left out unless SKIP is set to
-# something else (SKIP= shows everything). A scene none of whose steady frames allocates
-# is not listed. SIZE is the window (default 480x800).
+# test starts from, in both headless modes (drawing every frame, and plain: drawing only for
+# screenshots). Every allocation counts, picture loads too, unless SKIP names words of the
+# stacks to leave out (SKIP=ImageDecoder::,TextureCache:: for the logic alone). A scene
+# none of whose steady frames allocates is not listed. SIZE is the window (default 480x800).
 #
 #   bench/station_allocations.sh [BUILD_DIR]   (default build/trace, configured with
 #   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFT_BUILD_TESTS=OFF and alloc_trace built)
@@ -11,7 +12,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 trace=${1:-$root/build/trace}/bench/alloc_trace
-skip=${SKIP-ImageDecoder::,TextureCache::,TextureDecoder}
+skip=${SKIP-}
 e2e=$root/tests/e2e
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,8 +21,9 @@ cd "$work"
 
 run() {
   local name=$1 script=$2 seed=$3 store=$4
-  echo "== $name"
+  echo "== $name ($mode)"
   local args=(--script "$script" --skip "${skip:-no-such-frame}" --size "${SIZE:-480x800}")
+  [[ $mode == plain ]] && args+=(--plain)
   [[ -n $seed ]] && args+=(--seed "$seed")
   [[ -n $store ]] && args+=(--store "$store")
   # "=== scene: N allocations in steady frames" then "(K of them skipped)".
@@ -33,6 +35,7 @@ run() {
     }' || true  # a round none of whose scenes allocates lists nothing
 }
 
+for mode in draw plain; do
 run rope "$here/game_round.script" "" ""
 run barbell "$e2e/barbell_round/barbell_round.script" 5 \
   BLINKID=1,ISBLINK=0,GAMEPLAYED=10,CURSTAGEID=0,GAME_CALORIE=26,GAME_ROPESKIP_BESTSCORE=13
@@ -48,3 +51,4 @@ run chin "$e2e/chin_round/chin_round.script" "" \
   BLINKID=6,ISBLINK=0,CURSTAGEID=5,PLAY_GAME_ID=5,GAMEPLAYED=10,GAME_CALORIE=1445,GAME_CHINNING_BESTSCORE=4
 run boxing "$here/boxing_round.script" 8 \
   BLINKID=7,ISBLINK=0,GAMEPLAYED=10,CURSTAGEID=6,GAME_CALORIE=2445,GAME_BOXING_BESTSCORE=5
+done

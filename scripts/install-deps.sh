@@ -10,7 +10,7 @@ set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libpng-dev nlohmann-json3-dev libpugixml-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libx11-dev libpixman-1-dev
   openjdk-17-jdk-headless
 )
 if [ "${1:-all}" = package ]; then

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the web version links (zlib, libpng, SQLite, pugixml, SDL2,
+# Builds the libraries the web version links (zlib, libpng, SQLite, pugixml, pixman, SDL2,
 # SDL2_image, SDL2_mixer) for WebAssembly from Debian's source packages of the versions installed on
 # this machine, and prints the install prefix on the last line of stdout.
 #
@@ -19,6 +19,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # Source package name and binary package whose installed version it must match.
 sources=(zlib:zlib1g-dev libpng1.6:libpng-dev sqlite3:libsqlite3-dev pugixml:libpugixml-dev
+         pixman:libpixman-1-dev
          libsdl2:libsdl2-dev
          libsdl2-image:libsdl2-image-dev libsdl2-mixer:libsdl2-mixer-dev)
 
@@ -117,6 +118,26 @@ cp "$work/build/sqlite-gen/sqlite3.h" "$work/build/sqlite-gen/sqlite3ext.h" "$pr
 x="$(src_of pugixml)"
 cc_lib pugixml "$x/src" -std=c++17 -- pugixml.cpp
 cp "$x/src/pugixml.hpp" "$x/src/pugiconfig.hpp" "$prefix/include/"
+
+# --- pixman: its portable C code (no SIMD for the web), one thread
+m="$(src_of pixman)/pixman"
+mkdir -p "$work/build/pixman-gen"
+IFS=. read -r pv_major pv_minor pv_micro <<<"$(version_of libpixman-1-dev | sed 's/-.*//')"
+sed -e "s/@PIXMAN_VERSION_MAJOR@/$pv_major/g" -e "s/@PIXMAN_VERSION_MINOR@/$pv_minor/g" \
+  -e "s/@PIXMAN_VERSION_MICRO@/$pv_micro/g" "$m/pixman-version.h.in" \
+  >"$work/build/pixman-gen/pixman-version.h"
+printf '#define PACKAGE "pixman"\n#define PIXMAN_NO_TLS 1\n#define HAVE_BUILTIN_CLZ 1\n' \
+  >"$work/build/pixman-gen/config.h"
+cc_lib pixman-1 "$m" -DHAVE_CONFIG_H -I"$work/build/pixman-gen" -I"$m" -Wno-unknown-attributes -- \
+  pixman.c pixman-access.c pixman-access-accessors.c pixman-bits-image.c pixman-combine32.c \
+  pixman-combine-float.c pixman-conical-gradient.c pixman-filter.c pixman-x86.c pixman-mips.c \
+  pixman-arm.c pixman-ppc.c pixman-edge.c pixman-edge-accessors.c pixman-fast-path.c \
+  pixman-glyph.c pixman-general.c pixman-gradient-walker.c pixman-image.c \
+  pixman-implementation.c pixman-linear-gradient.c pixman-matrix.c pixman-noop.c \
+  pixman-radial-gradient.c pixman-region16.c pixman-region32.c pixman-solid-fill.c \
+  pixman-timer.c pixman-trap.c pixman-utils.c
+mkdir -p "$prefix/include/pixman-1"
+cp "$m/pixman.h" "$work/build/pixman-gen/pixman-version.h" "$prefix/include/pixman-1/"
 
 # --- SDL2 and its two companions, static, without threads (the page has one thread)
 cmake_web() {  # cmake_web NAME SRCDIR OPTIONS...

@@ -20,6 +20,9 @@ endfunction()
 ft_web_library(SQLite::SQLite3 sqlite3)
 ft_web_library(PNG::PNG png16 z)
 ft_web_library(pugixml::pugixml pugixml)
+ft_web_library(PkgConfig::PIXMAN pixman-1)
+set_property(TARGET PkgConfig::PIXMAN APPEND PROPERTY
+  INTERFACE_INCLUDE_DIRECTORIES "${FT_WEB_PREFIX}/include/pixman-1")
 ft_web_library(PkgConfig::SDL2 SDL2_mixer SDL2_image SDL2)
 set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY
   INTERFACE_INCLUDE_DIRECTORIES "${FT_WEB_PREFIX}/include/SDL2")

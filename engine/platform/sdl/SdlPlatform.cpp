@@ -18,7 +18,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::create(const Config& config, InputSink
         return nullptr;
     }
     if (config.headless) {
-        // The software renderer on a surface needs no subsystem at all.
+        // Frames drawn in memory need no subsystem at all.
         p->m_renderer = SdlRenderer::createOffscreen(config.widthPx, config.heightPx);
         if (!p->m_renderer) return fail("cannot create the off-screen renderer");
     } else {

@@ -14,10 +14,6 @@ namespace engine {
 
 namespace {
 
-SDL_BlendMode toSdl(BlendMode b) {
-    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-}
-
 bool sameColour(const Vertex& a, const Vertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -32,7 +28,7 @@ bool isAxisAligned(const Quad& q) {
            tl.y > bl.y && sameColour(bl, br) && sameColour(bl, tl) && sameColour(bl, tr);
 }
 
-/// All four corners on one line (or point): neither triangle covers a pixel.
+/// All four corners on one line (or point): no pixel to cover.
 bool hasNoArea(const Quad& q) {
     auto cross = [](const Vertex& o, const Vertex& a, const Vertex& b) {
         return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -40,27 +36,7 @@ bool hasNoArea(const Quad& q) {
     return cross(q[0], q[1], q[2]) == 0.0f && cross(q[3], q[2], q[1]) == 0.0f;
 }
 
-/// Corners BL, BR, TL, TR on the output with one colour, lying on an upright rectangle:
-/// what SDL's software renderer reinterprets as a blit.
-bool sdlTakesForABlit(const SDL_Vertex* v) {
-    auto same = [](const SDL_Color& a, const SDL_Color& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-    };
-    if (!same(v[0].color, v[1].color) || !same(v[0].color, v[2].color) ||
-        !same(v[0].color, v[3].color)) {
-        return false;
-    }
-    const SDL_FPoint& bl = v[0].position;
-    const SDL_FPoint& br = v[1].position;
-    const SDL_FPoint& tl = v[2].position;
-    const SDL_FPoint& tr = v[3].position;
-    const bool upright = bl.x == tl.x && br.x == tr.x && bl.y == br.y && tl.y == tr.y;
-    const bool quarter = bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y;
-    return upright || quarter;
-}
-
-/// Texture coordinate times size when it lands on a whole pixel (SDL_RenderCopy takes
-/// integer source rectangles), else -1.
+/// Texture coordinate times size when it lands on a whole pixel, else -1.
 int wholePixel(float uv, int size) {
     const float p = uv * static_cast<float>(size);
     const float r = std::round(p);
@@ -68,9 +44,9 @@ int wholePixel(float uv, int size) {
     return static_cast<int>(r);
 }
 
-/// The texels SDL's software renderer blits for a rectangle of geometry with these texture
-/// coordinates (top-left, bottom-right): each truncated to whole texels.
-SDL_Rect sdlTexelsOf(float u0, float v0, float u1, float v1, int w, int h) {
+/// Texels for texture coordinates (top-left, bottom-right) cutting inside a texel: each
+/// truncated to whole texels, as pictures cut so (a filling bar) have always been drawn.
+PixelRect truncatedTexels(float u0, float v0, float u1, float v1, int w, int h) {
     const auto fw = static_cast<float>(w);
     const auto fh = static_cast<float>(h);
     const int x = static_cast<int>(u0 * fw);
@@ -79,152 +55,61 @@ SDL_Rect sdlTexelsOf(float u0, float v0, float u1, float v1, int w, int h) {
             static_cast<int>(v1 * fh - static_cast<float>(y))};
 }
 
-/// The output rectangle it blits onto, from the corners' pixel positions: origin and size
-/// each truncated.
-SDL_FRect sdlPixelsOf(Vec2 topLeft, Vec2 bottomRight) {
-    auto cut = [](float v) { return static_cast<float>(static_cast<int>(v)); };
-    return {cut(topLeft.x), cut(topLeft.y), cut(bottomRight.x - topLeft.x),
-            cut(bottomRight.y - topLeft.y)};
+/// The output rectangle such a picture (or a mirrored one) lands on: origin and size each
+/// truncated.
+PixelRect truncatedPixels(Vec2 topLeft, Vec2 bottomRight) {
+    return {static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+            static_cast<int>(bottomRight.x - topLeft.x),
+            static_cast<int>(bottomRight.y - topLeft.y)};
 }
 
-/// A row of RGBA32 pixels (bytes R, G, B, A) as ARGB8888 words.
-void rgbaToArgb(const std::uint32_t* from, std::uint32_t* to, int n) {
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t p = from[i];
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-        to[i] = (p & 0xff00ff00u) | ((p & 0xffu) << 16) | ((p >> 16) & 0xffu);
-#else
-        to[i] = (p >> 8) | (p << 24);
-#endif
-    }
-}
-
-/// `h` rows of `w` RGBA32 pixels as ARGB8888, each side with its own pitch in bytes.
-void rgbaRowsToArgb(const std::uint8_t* from, int fromPitch, std::uint8_t* to, int toPitch, int w,
-                    int h) {
-    for (int y = 0; y < h; ++y) {
-        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y) *
-                                                                     fromPitch),
-                   reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toPitch),
-                   w);
-    }
-}
-
-constexpr SDL_Color kWhite{255, 255, 255, 255};
-
-/// The texel SDL's software renderer takes a geometry vertex's texture coordinate to.
-int sdlTexel(float uv, int size) { return static_cast<int>(uv * static_cast<float>(size)); }
-
-constexpr std::size_t kLastDrawSlots = 1024;
-// Enough for every upload and copy a game keeps, with room to spare; past it a copy is
-// not made (the picture is stretched each frame instead).
-constexpr std::size_t kMaxCopies = 2048;
-// Room for a node of either table (checked below).
-constexpr std::size_t kTableNodeBytes = 192;
-constexpr std::size_t kSightingSlots = 4096;
-// The first frame a picture shows at a size costs one stretch, as SDL's own scaled blit
-// would; a copy (a second stretch) only pays once the size holds or comes back.
-constexpr int kHeldFramesForACopy = 2;
-// Ten seconds: a trip or a cheer that comes round every few seconds keeps its copies; the
-// budget bounds what that holds.
+/// Ten seconds: a trip or a cheer that comes round every few seconds keeps its copies.
 constexpr std::uint64_t kKeepFrames = 600;
 
-/// Pages for copies of 16 canvases of pictures (copies keep only what is not transparent
-/// and on the output): a scene's layers of full-screen art, a transition's two scenes and
-/// a full-screen flip-book (the rope's 37 pictures) all kept. Never less than 16 MB, nor
-/// more than 192 MB (a 4K window's full-screen pictures are not all kept), and up to 32
-/// pages (one for an 8K window). A page is a quarter bigger each way than the output, room for a
-/// full-screen picture and then some.
+/// Slots for copies and for pictures, made with the first frame drawn (more pictures grow
+/// the pool).
+constexpr std::size_t kMaxCopies = 1024;
+constexpr std::size_t kPooledUploads = 1024;
+constexpr std::size_t kTableCells = 4096;  // a power of two, four times the copies
+
+/// The copies' pages: sixteen outputs' pixels (a scene's layers of full-screen art, a
+/// transition's two scenes, a full-screen flip-book), 16 to 192 MB, up to 32 pages, each a
+/// quarter bigger each way than the output, room for a full-screen picture and then some.
 struct PageShape {
     int w, h, count;
 };
+std::size_t copyBudget(int outW, int outH) {
+    const std::size_t output = static_cast<std::size_t>(std::max(outW, 1)) *
+                               static_cast<std::size_t>(std::max(outH, 1)) * 4;
+    return std::clamp<std::size_t>(output * 16, 16u << 20, 192u << 20);
+}
 PageShape pagesFor(int outW, int outH) {
     int w = (std::max(outW, 16) * 5 / 4 + 63) / 64 * 64;
     int h = (std::max(outH, 16) * 5 / 4 + 63) / 64 * 64;
-    const auto canvas = static_cast<std::size_t>(std::max(outW, 1)) *
-                        static_cast<std::size_t>(std::max(outH, 1)) * 4;
-    const std::size_t budget = std::clamp<std::size_t>(canvas * 16, 16u << 20, 192u << 20);
+    const std::size_t budget = copyBudget(outW, outH);
     auto bytes = [&] { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; };
     if (bytes() > budget) {
-        // An 8K window: one page of the budget, still holding a full-screen picture.
+        // An 8K output: one page of the budget, still holding a full-screen picture.
         const double shrink = std::sqrt(static_cast<double>(budget) / static_cast<double>(bytes()));
         w = std::max(outW, static_cast<int>(w * shrink));
         h = std::max(outH, static_cast<int>(h * shrink));
     }
-    const std::size_t count = std::clamp<std::size_t>(budget / bytes(), 1, 32);
-    return {w, h, static_cast<int>(count)};
+    return {w, h, static_cast<int>(std::clamp<std::size_t>(budget / bytes(), 1, 32))};
 }
-
-/// The overlap of two rectangles (w or h 0 when none).
-SDL_Rect meet(const SDL_Rect& a, const SDL_Rect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return inner.w <= 0 || inner.h <= 0 ||
-           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
-            inner.y + inner.h <= outer.y + outer.h);
-}
-
-/// RGBA32 rows: the bounding box of the pixels that are not fully transparent (empty if
-/// none), and whether every pixel is opaque.
-SDL_Rect visiblePart(const std::uint8_t* rgba, int pitch, int w, int h, bool& opaque) {
-    int x0 = w, y0 = h, x1 = -1, y1 = -1;
-    opaque = true;
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
-        int first = -1, last = -1;
-        for (int x = 0; x < w; ++x) {
-            const std::uint8_t a = row[x * 4 + 3];
-            opaque = opaque && a == 255;
-            if (a != 0) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first >= 0) {
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last);
-            y0 = std::min(y0, y);
-            y1 = y;
-        }
-    }
-    if (x1 < 0) return {0, 0, 0, 0};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-// A GL renderer compiles and links a shader program the first time a draw needs it; in a
-// browser that took the frame where a scene first filled a shade (the game-over panel's)
-// several times a frame's budget. One invisible draw of each kind at the start pays for
-// the programs there: a transparent fill and a transparent picture, flushed.
-void warmUpDrawing(SDL_Renderer* r) {
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
-    const SDL_FRect dot{0.0f, 0.0f, 1.0f, 1.0f};
-    SDL_RenderFillRectF(r, &dot);
-    if (SDL_Texture* t =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 1, 1)) {
-        const Uint32 clear = 0;
-        SDL_UpdateTexture(t, nullptr, &clear, 4);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(r, t, nullptr, &dot);
-        SDL_RenderFlush(r);
-        SDL_DestroyTexture(t);
-    }
-    SDL_RenderFlush(r);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-}
+/// Turned pictures' copies, each its own image, hold at most a quarter as much again.
+std::size_t turnedBudget(int outW, int outH) { return copyBudget(outW, outH) / 4; }
 
 }  // namespace
 
+bool SdlRenderer::CopyKey::operator==(const CopyKey& o) const {
+    return sx == o.sx && sy == o.sy && sw == o.sw && sh == o.sh && dw == o.dw && dh == o.dh &&
+           flipX == o.flipX && flipY == o.flipY && turned == o.turned && tint[0] == o.tint[0] &&
+           tint[1] == o.tint[1] && tint[2] == o.tint[2];
+}
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The frame is drawn at the output's size: the texture is shown 1:1, never filtered.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     Uint32 flags = SDL_RENDERER_ACCELERATED;
     if (vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
@@ -236,111 +121,59 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         log("cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
-    warmUpDrawing(r);
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr));
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, w, h));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int widthPx, int heightPx) {
-    SdlSurfacePtr target(
-        SDL_CreateRGBSurfaceWithFormat(0, widthPx, heightPx, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!target) {
-        log("cannot create an off-screen surface %dx%d: %s", widthPx, heightPx, SDL_GetError());
+    if (widthPx <= 0 || heightPx <= 0) {
+        log("cannot draw frames of %dx%d pixels", widthPx, heightPx);
         return nullptr;
     }
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target.get());
-    if (!r) {
-        log("cannot create the software renderer: %s", SDL_GetError());
-        return nullptr;
-    }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, std::move(target)));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, widthPx, heightPx));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlSurfacePtr target)
-    : m_renderer(renderer),
-      m_target(std::move(target)),
-      m_present(m_target == nullptr),
-      m_tableNodes(kTableNodeBytes, 2 * kMaxCopies),
-      m_uploads(0, std::hash<Texture*>(), std::equal_to<Texture*>(),
-                SdlPoolAllocator<std::pair<Texture* const, Upload>>(&m_tableNodes)),
-      m_scaled(0, ScaledKeyHash(), std::equal_to<ScaledKey>(),
-               SdlPoolAllocator<std::pair<const ScaledKey, ScaledCopy>>(&m_tableNodes)) {
-    m_vertices.reserve(4096);
-    m_indices.reserve(6144);
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, int widthPx, int heightPx)
+    : m_renderer(renderer), m_present(renderer != nullptr), m_compositor(widthPx, heightPx) {
     Texture::onDestroy = &SdlRenderer::onTextureDestroyed;
-    SDL_RendererInfo info{};
-    m_software =
-        SDL_GetRendererInfo(m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    static_assert(sizeof(std::pair<const ScaledKey, ScaledCopy>) + 2 * sizeof(void*) <=
-                      kTableNodeBytes &&
-                  sizeof(std::pair<Texture* const, Upload>) + 2 * sizeof(void*) <= kTableNodeBytes);
-    m_uploads.reserve(kMaxCopies);
-    m_scaled.reserve(kMaxCopies);
-    m_lastDraws.resize(kLastDrawSlots);
-    m_sightings.resize(kSightingSlots);
-    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
     updateMapping(m_canvas);
-    static std::uint32_t noPixel = 0;
-    m_view.reset(SDL_CreateRGBSurfaceWithFormatFrom(&noPixel, 1, 1, 32, 4, SDL_PIXELFORMAT_RGBA32));
-    // Made now, so the first frame that needs them does not pay for them.
-    if (m_software && m_target) {
-        for (int blitClass = 0; blitClass < SdlCopyPages::kClasses; ++blitClass) {
-            SdlSurfacePtr v(SDL_CreateRGBSurfaceWithFormatFrom(&noPixel, 1, 1, 32, 4,
-                                                               SDL_PIXELFORMAT_ARGB8888));
-            if (!v) {
-                for (SdlSurfacePtr& made : m_blitViews) made.reset();
-                break;
-            }
-            const int blend = blitClass / 4;
-            SDL_SetSurfaceBlendMode(v.get(), blend == 0   ? SDL_BLENDMODE_NONE
-                                             : blend == 2 ? SDL_BLENDMODE_ADD
-                                                          : SDL_BLENDMODE_BLEND);
-            SDL_SetSurfaceColorMod(v.get(), (blitClass & 2) != 0 ? 254 : 255, 255, 255);
-            SDL_SetSurfaceAlphaMod(v.get(), (blitClass & 1) != 0 ? 254 : 255);
-            // Mapped now: one transparent texel, before any frame is drawn.
-            SDL_Rect texel{0, 0, 1, 1};
-            SDL_BlitSurface(v.get(), nullptr, m_target.get(), &texel);
-            m_blitViews[static_cast<std::size_t>(blitClass)] = std::move(v);
-        }
-    }
-    if (m_software) {
-        ensureScratch(m_outW, m_outH);
-        // The plain blended one is what nearly everything is drawn with.
-        if (!ownBlits()) {
-            scratchFor(SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255}), m_outW,
-                       m_outH);
-        }
-        const PageShape shape = pagesFor(m_outW, m_outH);
-        m_pages = std::make_unique<SdlCopyPages>(m_renderer, shape.w, shape.h, shape.count);
-        const int plain = SdlCopyPages::classOf(SDL_BLENDMODE_BLEND, {255, 255, 255, 255});
-        for (int p = 0; p < m_pages->pageCount(); ++p) {
-            primeFor(m_pages->texture(p), plain);
-            m_pages->noteBlit(p, plain);
-        }
-        SDL_RenderFlush(m_renderer);
-    }
 }
 
 SdlRenderer::~SdlRenderer() {
     releaseAllUploads();
-    m_pages.reset();
-    for (const ScratchTexture& s : m_scratchTextures) {
-        if (s.texture) SDL_DestroyTexture(s.texture);
-    }
-    SDL_DestroyRenderer(m_renderer);
+    if (m_stream) SDL_DestroyTexture(m_stream);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
 }
 
 void SdlRenderer::updateMapping(Size canvas) {
-    SDL_GetRendererOutputSize(m_renderer, &m_outW, &m_outH);
+    if (m_renderer) {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(m_renderer, &w, &h);
+        m_compositor.resize(w, h);
+    }
+    const int outW = m_compositor.width();
+    const int outH = m_compositor.height();
     if (canvas.width <= 0.0f || canvas.height <= 0.0f) canvas = {320, 480};
     m_canvas = canvas;
-    const float sx = static_cast<float>(m_outW) / canvas.width;
-    const float sy = static_cast<float>(m_outH) / canvas.height;
+    const float sx = static_cast<float>(outW) / canvas.width;
+    const float sy = static_cast<float>(outH) / canvas.height;
     m_scale = std::min(sx, sy);
-    m_offX = (static_cast<float>(m_outW) - canvas.width * m_scale) * 0.5f;
-    m_offY = (static_cast<float>(m_outH) - canvas.height * m_scale) * 0.5f;
+    m_offX = (static_cast<float>(outW) - canvas.width * m_scale) * 0.5f;
+    m_offY = (static_cast<float>(outH) - canvas.height * m_scale) * 0.5f;
     // Sub-pixel leftovers of the division are not bars.
     if (m_offX < 0.5f) m_offX = 0.0f;
     if (m_offY < 0.5f) m_offY = 0.0f;
+    m_visible = {0, 0, outW, outH};
+    if (m_offX > 0.0f || m_offY > 0.0f) {
+        // Full-screen pictures overhanging the canvas stay out of the bars.
+        m_visible = meet(m_visible, {static_cast<int>(std::lround(m_offX)),
+                                     static_cast<int>(std::lround(m_offY)),
+                                     static_cast<int>(std::lround(m_canvas.width * m_scale)),
+                                     static_cast<int>(std::lround(m_canvas.height * m_scale))});
+    }
 }
 
 Vec2 SdlRenderer::canvasFromPixels(float px, float py) const {
@@ -353,32 +186,33 @@ Vec2 SdlRenderer::pixelsFromCanvas(Vec2 c) const {
 
 void SdlRenderer::beginFrame(Size canvas) {
     ++m_frameNumber;
-    if (m_frameNumber % 60 == 0) dropStaleScaledCopies();
+    if (m_frameNumber % 60 == 0) dropStaleCopies();
     updateMapping(canvas);
     m_stats = {};
-    m_vertices.clear();
-    m_indices.clear();
-    m_batchTexture = nullptr;
-    m_batchPage = -1;
-    m_lastSource = nullptr;
-    m_sourceOrdinal = 0;
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    // Cleared before the first thing drawn, unless that is an opaque picture covering all
-    // of the output (a full-screen background), which would overwrite every pixel anyway.
-    m_clearPending = true;
-    m_visible = {0, 0, m_outW, m_outH};
-    m_clipped = false;
-    if (m_offX > 0.0f || m_offY > 0.0f) {
-        // Keep full-screen pictures that overhang the canvas out of the bars.
-        const SDL_Rect clip{static_cast<int>(std::lround(m_offX)),
-                            static_cast<int>(std::lround(m_offY)),
-                            static_cast<int>(std::lround(m_canvas.width * m_scale)),
-                            static_cast<int>(std::lround(m_canvas.height * m_scale))};
-        SDL_RenderSetClipRect(m_renderer, &clip);
-        m_visible = meet(clip, m_visible);
-        m_clip = clip;
-        m_clipped = true;
+    makePools();
+    m_drawing = m_compositor.begin(m_visible, m_clear);
+    if (!m_drawing) log("cannot draw a frame of %dx%d pixels", outputWidth(), outputHeight());
+}
+
+void SdlRenderer::makePools() {
+    if (!m_copies.empty()) return;
+    m_copies.resize(kMaxCopies);
+    m_table.assign(kTableCells, -1);
+    m_seen.resize(kTableCells);
+    const PageShape shape = pagesFor(outputWidth(), outputHeight());
+    m_shelves.make(shape.w, shape.h, shape.count);
+    // Room for the widest stretch a frame has (a copy may be wider than the output).
+    const auto most = static_cast<std::size_t>(2 * std::max(outputWidth(), outputHeight()));
+    for (StretchAxis* axis : {&m_columns, &m_rows}) {
+        axis->first.reserve(most);
+        axis->second.reserve(most);
+        axis->weight.reserve(most);
+    }
+    m_uploads.resize(kPooledUploads);
+    m_freeUploads.reserve(kPooledUploads);
+    for (auto it = m_uploads.rbegin(); it != m_uploads.rend(); ++it) {
+        it->owner = this;
+        m_freeUploads.push_back(&*it);
     }
 }
 
@@ -391,76 +225,48 @@ SdlRenderer::Upload* SdlRenderer::uploadFor(const Texture& constTexture) {
         up->owner->releaseUpload(texture);
         up = nullptr;
     }
-
     const int w = texture.pixelsWide();
     const int h = texture.pixelsHigh();
     const auto& rgba = texture.pixels();
     if (w <= 0 || h <= 0 || rgba.size() < static_cast<std::size_t>(w) * h * 4) return nullptr;
-
-    if (up && (up->width != w || up->height != h)) {
-        releaseUpload(texture);
-        up = nullptr;
-    }
     if (!up) {
-        up = &m_uploads[&texture];
-        up->owner = this;
-        up->width = w;
-        up->height = h;
+        if (m_freeUploads.empty()) {
+            // More pictures drawn than the pool holds: it grows (the deque keeps the rest put).
+            m_uploads.emplace_back().owner = this;
+            m_freeUploads.push_back(&m_uploads.back());
+        }
+        up = m_freeUploads.back();
+        m_freeUploads.pop_back();
+        up->texture = &texture;
+        ++m_liveUploads;
         texture.backendHandle = up;
     }
-    dropScaledCopies(up);  // made from the old pixels
+    dropCopiesOf(up);  // made from the old pixels
+    up->width = w;
+    up->height = h;
     up->rgba = rgba.data();
-    up->uploaded = false;
     texture.backendGeneration = texture.generation();
     ++m_stats.uploads;
-    if (!m_software && !uploadPixels(*up)) return nullptr;
     return up;
 }
 
-bool SdlRenderer::uploadPixels(Upload& up) {
-    if (up.uploaded) return true;
-    if (up.texture && up.texture == m_batchTexture) flush();
-    if (!up.texture) {
-        up.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, up.width, up.height);
-        if (!up.texture) {
-            log("cannot create a %dx%d texture: %s", up.width, up.height, SDL_GetError());
-            return false;
-        }
-        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-        up.mod = {255, 255, 255, 255};
-        up.blend = SDL_BLENDMODE_BLEND;
-    }
-    // ARGB8888 is the software renderer's native format, so blits need no conversion.
-    std::vector<std::uint8_t> argb(static_cast<std::size_t>(up.width) * up.height * 4);
-    rgbaRowsToArgb(up.rgba, up.width * 4, argb.data(), up.width * 4, up.width, up.height);
-    SDL_UpdateTexture(up.texture, nullptr, argb.data(), up.width * 4);
-    up.uploaded = true;
-    return true;
-}
-
 void SdlRenderer::releaseUpload(Texture& texture) {
-    auto it = m_uploads.find(&texture);
-    if (it != m_uploads.end()) {
-        if (it->second.texture && it->second.texture == m_batchTexture) flush();
-        dropScaledCopies(&it->second);
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-        m_uploads.erase(it);
+    auto* up = static_cast<Upload*>(texture.backendHandle);
+    if (up && up->owner == this && up->texture == &texture) {
+        dropCopiesOf(up);
+        up->texture = nullptr;
+        up->rgba = nullptr;
+        m_freeUploads.push_back(up);
+        --m_liveUploads;
     }
     texture.backendHandle = nullptr;
     texture.backendGeneration = 0;
 }
 
 void SdlRenderer::releaseAllUploads() {
-    flush();
-    dropScaledCopies(nullptr);
-    for (auto& [texture, up] : m_uploads) {
-        if (up.texture) SDL_DestroyTexture(up.texture);
-        texture->backendHandle = nullptr;
-        texture->backendGeneration = 0;
+    for (Upload& up : m_uploads) {
+        if (up.texture) releaseUpload(*up.texture);
     }
-    m_uploads.clear();
 }
 
 void SdlRenderer::onTextureDestroyed(Texture& texture) {
@@ -469,640 +275,402 @@ void SdlRenderer::onTextureDestroyed(Texture& texture) {
 
 void SdlRenderer::invalidateTextures() { releaseAllUploads(); }
 
-std::size_t SdlRenderer::ScaledKeyHash::operator()(const ScaledKey& k) const {
-    std::size_t h = std::hash<const void*>()(k.upload);
-    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, k.tinted ? 1 : 0, k.translucent ? 1 : 0,
-                  static_cast<int>(k.mode), k.flipX ? 1 : 0, k.flipY ? 1 : 0, k.turned ? 1 : 0}) {
-        h ^= std::hash<int>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    }
-    return h;
+std::size_t SdlRenderer::scaledCopies() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_copies.begin(), m_copies.end(), [](const Copy& c) { return c.owner != nullptr; }));
 }
 
-std::size_t SdlRenderer::scaledCopies() const { return m_scaled.size(); }
-
-std::size_t SdlRenderer::scaledCopyBytes() const { return m_pages ? m_pages->usedBytes() : 0; }
-
-std::size_t SdlRenderer::scaledCopyBudget() const { return m_pages ? m_pages->bytes() : 0; }
-
-std::size_t SdlRenderer::scratchBytes() const {
-    // the RGBA stretch target and the textures made so far
-    auto bytes = [](int w, int h) {
-        return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-    };
-    std::size_t n = bytes(m_scratchW, m_scratchH) * (m_scratchArgb ? 2 : 1);
-    for (const ScratchTexture& s : m_scratchTextures) n += s.texture ? bytes(s.w, s.h) : 0;
-    return n;
+std::size_t SdlRenderer::scaledCopyBudget() const {
+    return m_shelves.bytes() + turnedBudget(outputWidth(), outputHeight());
 }
 
-void SdlRenderer::dropScaledCopy(ScaledMap::iterator it) {
-    // Queued blits read the page when SDL flushes: the place may be handed out and written
-    // again before that, so blits of this frame go first.
-    if (!ownBlits() && it->second.lastFrame == m_frameNumber) {
-        flush();
-        SDL_RenderFlush(m_renderer);
+std::size_t SdlRenderer::scaledCopyBytes() const { return m_shelves.usedBytes() + m_copyBytes; }
+
+std::size_t SdlRenderer::cellOf(const Upload* up, const CopyKey& k) const {
+    std::size_t h = std::hash<const void*>()(up);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, int{k.tint[0]}, int{k.tint[1]},
+                  int{k.tint[2]}, (k.flipX ? 1 : 0) | (k.flipY ? 2 : 0) | (k.turned ? 4 : 0)}) {
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
     }
-    m_pages->release(it->second.slot);
-    m_scaled.erase(it);
+    return (h ^ (h >> 17)) & (kTableCells - 1);
 }
 
-void SdlRenderer::dropScaledCopies(const Upload* up) {
-    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        auto here = it++;
-        if (up == nullptr || here->first.upload == up) dropScaledCopy(here);
-    }
-    // A recycled upload address must not inherit another picture's history.
-    for (LastDraw& l : m_lastDraws) {
-        if (up == nullptr || l.upload == up) l = {};
-    }
-    for (Sighting& seen : m_sightings) {
-        if (up == nullptr || seen.key.upload == up) seen = {};
+int SdlRenderer::findCopy(const Upload* up, const CopyKey& key) const {
+    for (std::size_t cell = cellOf(up, key);; cell = (cell + 1) & (kTableCells - 1)) {
+        const int slot = m_table[cell];
+        if (slot < 0) return -1;
+        const Copy& c = m_copies[static_cast<std::size_t>(slot)];
+        if (c.owner == up && c.key == key) return slot;
     }
 }
 
-void SdlRenderer::dropStaleScaledCopies() {
-    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        auto here = it++;
-        if (here->second.lastFrame + kKeepFrames < m_frameNumber) dropScaledCopy(here);
+void SdlRenderer::dropCopiesOf(const Upload* up) {
+    if (up->copies == 0) return;
+    for (std::size_t i = 0; i < m_copies.size(); ++i) {
+        if (m_copies[i].owner == up) dropCopy(static_cast<int>(i), false);
     }
 }
 
-SdlCopyPages::Slot SdlRenderer::slotFor(int w, int h, int blitClass) {
-    SdlCopyPages::Slot slot = m_pages->allocate(w, h, blitClass);
-    if (slot.page >= 0 || w > m_pages->pageWidth() || h > m_pages->pageHeight()) return slot;
-    // Empty the page drawn from longest ago; a page with a copy drawn this frame stays (its
-    // blit may still be queued).
-    const int pages = m_pages->pageCount();
-    std::array<std::uint64_t, 256> lastUse{};
-    for (const auto& [key, copy] : m_scaled) {
-        if (copy.slot.page >= 0 && copy.slot.page < static_cast<int>(lastUse.size())) {
-            auto& last = lastUse[static_cast<std::size_t>(copy.slot.page)];
-            last = std::max(last, copy.lastFrame);
-        }
-    }
-    int oldest = -1;
-    for (int p = 0; p < pages && p < static_cast<int>(lastUse.size()); ++p) {
-        const std::uint64_t last = lastUse[static_cast<std::size_t>(p)];
-        if (m_pages->empty(p) || last >= m_frameNumber) continue;
-        if (oldest < 0 || last < lastUse[static_cast<std::size_t>(oldest)]) oldest = p;
-    }
-    if (oldest < 0) return slot;
-    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
-        auto here = it++;
-        if (here->second.slot.page == oldest) dropScaledCopy(here);
-    }
-    return m_pages->allocate(w, h, blitClass);
-}
-
-SDL_Texture* SdlRenderer::scratchFor(int blitClass, int w, int h) {
-    ScratchTexture& s = m_scratchTextures[static_cast<std::size_t>(blitClass)];
-    if (s.texture && s.w >= w && s.h >= h) return s.texture;
-    // At least the output's size, so a picture growing on screen does not remake it every
-    // frame; bigger only for pictures overhanging the output, and only in their class.
-    const int sw = std::max({w, s.w, m_outW});
-    const int sh = std::max({h, s.h, m_outH});
-    if (s.texture) {
-        flush();
-        SDL_RenderFlush(m_renderer);  // queued blits may still read it
-        SDL_DestroyTexture(s.texture);
-        s = {};
-    }
-    // Streaming: SDL never run-length encodes it, and locking hands out its own pixels.
-    s.texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  sw, sh);
-    if (!s.texture) return nullptr;
-    s.w = sw;
-    s.h = sh;
-    SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
-    primeFor(s.texture, blitClass);
-    return s.texture;
-}
-
-void SdlRenderer::primeFor(SDL_Texture* t, int blitClass) {
-    // One blit of a fully transparent texel (which changes no pixel, blended or added)
-    // makes SDL map the texture for this blit state now rather than on a later frame.
-    const int blend = blitClass / 4;
-    const bool colour = (blitClass & 2) != 0;
-    const bool alpha = (blitClass & 1) != 0;
-    SDL_SetTextureBlendMode(t, blend == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, colour ? 254 : 255, 255, 255);
-    SDL_SetTextureAlphaMod(t, alpha ? 254 : 255);
-    const SDL_Rect texel{0, 0, 1, 1};
-    SDL_RenderCopy(m_renderer, t, &texel, &texel);
-}
-
-bool SdlRenderer::ensureScratch(int w, int h) {
-    if (m_scratchRgba && m_scratchW >= w && m_scratchH >= h) return true;
-    const int sw = std::max(w, m_scratchW);
-    const int sh = std::max(h, m_scratchH);
-    m_scratchW = m_scratchH = 0;
-    m_scratchRgba.reset(SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!m_scratchRgba) return false;
-    if (ownBlits()) {
-        m_scratchArgb.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (!m_scratchArgb) return false;
-    }
-    m_scratchW = sw;
-    m_scratchH = sh;
-    return true;
-}
-
-bool SdlRenderer::stretch(Upload* up, const SDL_Rect& src, int dw, int dh, bool flipX, bool flipY,
-                          const std::uint8_t*& pixels, int& pitch) {
-    if (!up->rgba) return false;
-    if (dw == src.w && dh == src.h) {
-        pitch = up->width * 4;
-        pixels = up->rgba + static_cast<std::ptrdiff_t>(src.y) * pitch +
-                 static_cast<std::ptrdiff_t>(src.x) * 4;
-        if (!flipX && !flipY) return true;
-        if (!ensureScratch(dw, dh)) return false;
-        auto* to = static_cast<std::uint8_t*>(m_scratchRgba->pixels);
-        for (int y = 0; y < dh; ++y) {
-            std::memcpy(to + static_cast<std::ptrdiff_t>(y) * m_scratchRgba->pitch,
-                        pixels + static_cast<std::ptrdiff_t>(y) * pitch,
-                        static_cast<std::size_t>(dw) * 4);
-        }
-    } else if (!stretchInto(up, src, dw, dh)) {
-        return false;
-    }
-    pixels = static_cast<const std::uint8_t*>(m_scratchRgba->pixels);
-    pitch = m_scratchRgba->pitch;
-    // SDL scales first and flips the result: the same here.
-    auto* rows = static_cast<std::uint8_t*>(m_scratchRgba->pixels);
-    auto row = [&](int y) {
-        return reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * pitch);
-    };
-    if (flipY) {
-        for (int y = 0; y < dh / 2; ++y) std::swap_ranges(row(y), row(y) + dw, row(dh - 1 - y));
-    }
-    if (flipX) {
-        for (int y = 0; y < dh; ++y) std::reverse(row(y), row(y) + dw);
-    }
-    return true;
-}
-
-bool SdlRenderer::stretchInto(Upload* up, const SDL_Rect& src, int dw, int dh) {
-    if (!ensureScratch(dw, dh)) return false;
-    // One view, aimed at the picture's own pixels: making one per picture would allocate.
-    SDL_Surface* view = m_view.get();
-    view->pixels = const_cast<std::uint8_t*>(up->rgba);
-    view->w = up->width;
-    view->h = up->height;
-    view->pitch = up->width * 4;
-    SDL_SetClipRect(view, nullptr);
-    // The stretch works per channel, so stretching the texture's own RGBA and converting
-    // the result gives the pixels an ARGB stretch would.
-    SDL_Rect from = src;
-    SDL_Rect to{0, 0, dw, dh};
-    return SDL_SoftStretchLinear(view, &from, m_scratchRgba.get(), &to) == 0;
-}
-
-bool SdlRenderer::worthACopy(const void* source, const ScaledKey& key) {
-    if (source == m_lastSource) {
-        ++m_sourceOrdinal;
-    } else {
-        m_lastSource = source;
-        m_sourceOrdinal = 0;
-    }
-    const std::size_t h = std::hash<const void*>()(source) ^
-                          (static_cast<std::size_t>(m_sourceOrdinal) * 0x9e3779b97f4a7c15ULL);
-    LastDraw& slot = m_lastDraws[h % m_lastDraws.size()];
-    const bool same = slot.source == source && slot.ordinal == m_sourceOrdinal &&
-                      slot.frame + 1 >= m_frameNumber && slot.upload == key.upload &&
-                      slot.sx == key.sx && slot.sy == key.sy && slot.sw == key.sw &&
-                      slot.sh == key.sh && slot.dw == key.dw && slot.dh == key.dh;
-    const int held = same ? slot.heldFrames + (slot.frame < m_frameNumber ? 1 : 0) : 1;
-    slot = {source, m_sourceOrdinal, key.upload, key.sx,        key.sy, key.sw,
-            key.sh, key.dw,          key.dh,     m_frameNumber, held};
-
-    // Two slots a key: a key finds its own in either, or takes one that no live key holds.
-    // A picture whose size changes every frame brings a new key each frame; letting it take
-    // a slot that another key still uses would erase that key's sighting, by chance of
-    // where the two land, and its copy would come later or not at all.
-    const std::size_t first = ScaledKeyHash()(key) % m_sightings.size();
-    Sighting* pair[2] = {&m_sightings[first], &m_sightings[first ^ 1]};
-    auto live = [&](const Sighting& s) {
-        return s.frame != 0 && s.frame + kKeepFrames >= m_frameNumber;
-    };
-    Sighting* seen = nullptr;
-    for (Sighting* s : pair) {
-        if (s->key == key && live(*s)) seen = s;
-    }
-    const bool cameBack = seen && seen->frame < m_frameNumber;
-    if (!seen) {
-        for (Sighting* s : pair) {
-            if (!seen && !live(*s)) seen = s;
-        }
-    }
-    if (seen) *seen = {key, m_frameNumber};
-    return held >= kHeldFramesForACopy || cameBack;
-}
-
-SDL_Rect SdlRenderer::onOutput(const SDL_FRect& dst) const {
-    const int x = static_cast<int>(dst.x);
-    const int y = static_cast<int>(dst.y);
-    const SDL_Rect shown =
-        meet({x, y, static_cast<int>(dst.w), static_cast<int>(dst.h)}, m_visible);
-    return {shown.x - x, shown.y - y, shown.w, shown.h};
-}
-
-SdlRenderer::ScaledCopy* SdlRenderer::makeScaledCopy(Upload* up, const ScaledKey& key,
-                                                     const SDL_FRect& dst) {
-    if (!m_pages || m_scaled.size() >= kMaxCopies) return nullptr;
-    const SDL_Rect src{key.sx, key.sy, key.sw, key.sh};
-    const std::uint8_t* rgba = nullptr;
-    int pitch = 0;
-    if (!stretch(up, src, key.dw, key.dh, key.flipX, key.flipY, rgba, pitch)) return nullptr;
-    bool opaque = false;
-    ScaledCopy copy;
-    copy.visible = visiblePart(rgba, pitch, key.dw, key.dh, opaque);
-    const SDL_Rect trim = meet(copy.visible, onOutput(dst));
-    copy.kept = trim;
-    copy.lastFrame = m_frameNumber;
-    copy.lastX = static_cast<int>(dst.x);
-    copy.lastY = static_cast<int>(dst.y);
-    copy.blend = key.mode;
-    int blitClass = SdlCopyPages::kOwnBlit;
-    if (opaque && key.mode == SDL_BLENDMODE_BLEND && !key.translucent) {
-        // Full-screen backgrounds: copied, not blended, pixel for pixel the same.
-        copy.blend = SDL_BLENDMODE_NONE;
-    }
-    if (!ownBlits() && !(copy.blend == SDL_BLENDMODE_NONE && !key.tinted && m_target)) {
-        const SDL_Color mod{static_cast<std::uint8_t>(key.tinted ? 0 : 255), 255, 255,
-                            static_cast<std::uint8_t>(key.translucent ? 0 : 255)};
-        blitClass = SdlCopyPages::classOf(copy.blend, mod);
-    }
-    if (trim.w > 0 && trim.h > 0) {
-        copy.slot = slotFor(trim.w, trim.h, blitClass);
-        if (copy.slot.page < 0) return nullptr;
-        std::uint8_t* to = m_pages->pixelsOf(copy.slot);
-        const int toPitch = m_pages->pitch(copy.slot.page);
-        const std::uint8_t* from = rgba + static_cast<std::ptrdiff_t>(trim.y) * pitch +
-                                   static_cast<std::ptrdiff_t>(trim.x) * 4;
-        rgbaRowsToArgb(from, pitch, to, toPitch, trim.w, trim.h);
-    }
-    ++m_stats.copiesMade;
-    return &(m_scaled[key] = copy);
-}
-
-const SdlRenderer::ScaledCopy* SdlRenderer::turnedCopy(Upload* up, const Quad& q, BlendMode blend,
-                                                       ScaledKey& key) {
-    if (!m_software || m_sdlReference || !m_pages || !up->rgba) return nullptr;
-    // The texels the corners take, and so every texel sampled between them.
-    int x0 = up->width, y0 = up->height, x1 = 0, y1 = 0;
-    for (const Vertex& v : q) {
-        const int tx = std::clamp(sdlTexel(v.u, up->width), 0, up->width - 1);
-        const int ty = std::clamp(sdlTexel(v.v, up->height), 0, up->height - 1);
-        x0 = std::min(x0, tx);
-        y0 = std::min(y0, ty);
-        x1 = std::max(x1, tx + 1);
-        y1 = std::max(y1, ty + 1);
-    }
-    const SDL_BlendMode mode = toSdl(blend);
-    // One texel of transparent border all round: a coordinate on the part's far edge
-    // samples that, never a neighbour on the page.
-    const int w = x1 - x0 + 2;
-    const int h = y1 - y0 + 2;
-    key = {up, x0, y0, x1 - x0, y1 - y0, w, h, false, false, mode, false, false, true};
-    if (auto it = m_scaled.find(key); it != m_scaled.end()) {
-        it->second.lastFrame = m_frameNumber;
-        return &it->second;
-    }
-    if (m_scaled.size() >= kMaxCopies) return nullptr;
-    ScaledCopy copy;
-    copy.slot = slotFor(w, h, SdlCopyPages::classOf(mode, kWhite));
-    if (copy.slot.page < 0) return nullptr;
-    copy.visible = copy.kept = {0, 0, w, h};
-    copy.lastFrame = m_frameNumber;
-    copy.blend = mode;
-    std::uint8_t* to = m_pages->pixelsOf(copy.slot);
-    const int pitch = m_pages->pitch(copy.slot.page);
-    const auto rowBytes = static_cast<std::size_t>(w) * 4;
-    std::memset(to, 0, rowBytes);
-    std::memset(to + static_cast<std::ptrdiff_t>(h - 1) * pitch, 0, rowBytes);
-    for (int y = 1; y < h - 1; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * pitch);
-        row[0] = row[w - 1] = 0;
-        const std::uint8_t* from =
-            up->rgba + (static_cast<std::ptrdiff_t>(y0 + y - 1) * up->width + x0) * 4;
-        rgbaToArgb(reinterpret_cast<const std::uint32_t*>(from), row + 1, w - 2);
-    }
-    ++m_stats.copiesMade;
-    return &(m_scaled[key] = copy);
-}
-
-void SdlRenderer::mapOntoPage(const Upload& up, const ScaledKey& key, const ScaledCopy& copy,
-                              SDL_Vertex* vertices, int count) const {
-    // SDL takes each coordinate to a whole texel (truncating coordinate times size) and
-    // samples between those: the same texels, moved onto the page, keep every sample. The
-    // half texel keeps the product clear of the truncation.
-    const auto pageW = static_cast<float>(m_pages->pageWidth());
-    const auto pageH = static_cast<float>(m_pages->pageHeight());
-    for (int i = 0; i < count; ++i) {
-        SDL_FPoint& uv = vertices[i].tex_coord;
-        const int tx = std::clamp(sdlTexel(uv.x, up.width), key.sx - 1, key.sx + key.sw);
-        const int ty = std::clamp(sdlTexel(uv.y, up.height), key.sy - 1, key.sy + key.sh);
-        uv.x = (static_cast<float>(copy.slot.rect.x + 1 + tx - key.sx) + 0.5f) / pageW;
-        uv.y = (static_cast<float>(copy.slot.rect.y + 1 + ty - key.sy) + 0.5f) / pageH;
-    }
-}
-
-void SdlRenderer::clearIfPending() {
-    if (!m_clearPending) return;
-    m_clearPending = false;
-    // SDL's clear ignores the clip: the bars are cleared too.
-    SDL_SetRenderDrawColor(m_renderer, m_clear.r, m_clear.g, m_clear.b, 255);
-    SDL_RenderClear(m_renderer);
-}
-
-void SdlRenderer::copyOpaque(const ScaledCopy& copy, const SDL_FRect& dst) {
-    const SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), copy.kept.w, copy.kept.h};
-    const SDL_Rect shown = meet(area, m_visible);
-    const bool coversAll = shown.x == 0 && shown.y == 0 && shown.w == m_outW && shown.h == m_outH;
-    if (coversAll) m_clearPending = false;
-    clearIfPending();
-    if (shown.w <= 0 || shown.h <= 0) return;
-    SDL_RenderFlush(m_renderer);  // what is queued goes first
-    SdlCopyPages::Slot part = copy.slot;
-    part.rect.x += shown.x - area.x;
-    part.rect.y += shown.y - area.y;
-    const std::uint8_t* from = m_pages->pixelsOf(part);
-    const int fromPitch = m_pages->pitch(part.page);
-    auto* to = static_cast<std::uint8_t*>(m_target->pixels) +
-               static_cast<std::ptrdiff_t>(shown.y) * m_target->pitch +
-               static_cast<std::ptrdiff_t>(shown.x) * 4;
-    for (int y = 0; y < shown.h; ++y) {
-        std::memcpy(to + static_cast<std::ptrdiff_t>(y) * m_target->pitch,
-                    from + static_cast<std::ptrdiff_t>(y) * fromPitch,
-                    static_cast<std::size_t>(shown.w) * 4);
-    }
-}
-
-bool SdlRenderer::drawScaled(Upload* up, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color c,
-                             SDL_BlendMode mode, const void* source, bool flipX, bool flipY) {
-    const int dw = static_cast<int>(dst.w);
-    const int dh = static_cast<int>(dst.h);
-    const ScaledKey key{
-        up,         src.x, src.y, src.w, src.h, dw, dh, c.r != 255 || c.g != 255 || c.b != 255,
-        c.a != 255, mode,  flipX, flipY, false};
-    const bool worth = worthACopy(source, key);
-    ScaledCopy* copy = nullptr;
-    if (auto it = m_scaled.find(key); it != m_scaled.end()) {
-        copy = &it->second;
-        const int x = static_cast<int>(dst.x);
-        const int y = static_cast<int>(dst.y);
-        const SDL_Rect needed = meet(copy->visible, onOutput(dst));
-        if (!contains(copy->kept, needed)) {
-            // Shows what the copy did not keep (it was made partly off the output). Made
-            // again whole once all of it shows, or once it holds still; stretched while it
-            // moves in.
-            const bool whole = needed.w == copy->visible.w && needed.h == copy->visible.h;
-            const bool still = copy->lastX == x && copy->lastY == y;
-            copy->lastX = x;
-            copy->lastY = y;
-            copy->lastFrame = m_frameNumber;
-            copy = nullptr;
-            if (whole || still) {
-                dropScaledCopy(it);
-                copy = makeScaledCopy(up, key, dst);
+void SdlRenderer::dropCopy(int slot, bool freeStorage) {
+    Copy& c = m_copies[static_cast<std::size_t>(slot)];
+    if (c.owner) {
+        // Out of the table, moving up the cells after it that would no longer be found.
+        std::size_t hole = cellOf(c.owner, c.key);
+        while (m_table[hole] != slot) hole = (hole + 1) & (kTableCells - 1);
+        m_table[hole] = -1;
+        for (std::size_t next = (hole + 1) & (kTableCells - 1); m_table[next] >= 0;
+             next = (next + 1) & (kTableCells - 1)) {
+            const Copy& o = m_copies[static_cast<std::size_t>(m_table[next])];
+            const std::size_t home = cellOf(o.owner, o.key);
+            // Moves into the hole unless its home lies cyclically between the hole and it.
+            const bool between =
+                hole < next ? (home > hole && home <= next) : (home > hole || home <= next);
+            if (!between) {
+                m_table[hole] = m_table[next];
+                m_table[next] = -1;
+                hole = next;
             }
+        }
+        --c.owner->copies;
+        c.owner = nullptr;
+    }
+    if (freeStorage) {
+        m_copyBytes -= c.pixels.capacity() * sizeof(std::uint32_t);
+        std::vector<std::uint32_t>().swap(c.pixels);
+        c.capW = c.capH = 0;
+    }
+}
+
+void SdlRenderer::dropStaleCopies() {
+    for (std::size_t i = 0; i < m_copies.size(); ++i) {
+        if (m_copies[i].lastFrame + kKeepFrames < m_frameNumber) {
+            dropCopy(static_cast<int>(i), true);
+        }
+    }
+}
+
+int SdlRenderer::slotFor(int w, int h, bool turned) {
+    // A free slot that holds the picture as it is, else any free one, else the copy drawn
+    // longest ago.
+    int free = -1, fits = -1, oldest = -1;
+    for (std::size_t i = 0; i < m_copies.size(); ++i) {
+        const Copy& c = m_copies[i];
+        const int n = static_cast<int>(i);
+        if (!c.owner) {
+            if (free < 0) free = n;
+            if (turned && c.capW >= w && c.capH >= h) {
+                fits = n;
+                break;
+            }
+        } else if (oldest < 0 ||
+                   c.lastFrame < m_copies[static_cast<std::size_t>(oldest)].lastFrame) {
+            oldest = n;
+        }
+    }
+    const int slot = fits >= 0 ? fits : free >= 0 ? free : oldest;
+    if (slot < 0) return -1;
+    dropCopy(slot, false);
+    Copy& c = m_copies[static_cast<std::size_t>(slot)];
+    if (!turned) return slot;  // its pixels go on the shelves
+    if (c.capW < w || c.capH < h) {
+        const int capW = std::max(c.capW, w);
+        const int capH = std::max(c.capH, h);
+        const std::size_t had = c.pixels.capacity() * sizeof(std::uint32_t);
+        const std::size_t words = static_cast<std::size_t>(capW) * static_cast<std::size_t>(capH);
+        while (m_copyBytes - had + words * sizeof(std::uint32_t) >
+               turnedBudget(outputWidth(), outputHeight())) {
+            // Room is made from the slots drawn longest ago: free ones first.
+            int victim = -1;
+            for (std::size_t i = 0; i < m_copies.size(); ++i) {
+                const Copy& o = m_copies[i];
+                if (static_cast<int>(i) == slot || o.pixels.capacity() == 0) continue;
+                if (victim < 0) {
+                    victim = static_cast<int>(i);
+                    continue;
+                }
+                const Copy& v = m_copies[static_cast<std::size_t>(victim)];
+                if ((o.owner == nullptr) != (v.owner == nullptr) ? o.owner == nullptr
+                                                                 : o.lastFrame < v.lastFrame) {
+                    victim = static_cast<int>(i);
+                }
+            }
+            if (victim < 0) return -1;
+            dropCopy(victim, true);
+        }
+        std::vector<std::uint32_t>().swap(c.pixels);
+        c.pixels.resize(words);
+        m_copyBytes = m_copyBytes - had + c.pixels.capacity() * sizeof(std::uint32_t);
+        c.capW = capW;
+        c.capH = capH;
+    }
+    return slot;
+}
+
+const SdlRenderer::Copy* SdlRenderer::copyFor(Upload& up, const CopyKey& key, bool keepNew,
+                                              int margin) {
+    if (const int found = findCopy(&up, key); found >= 0) {
+        Copy& c = m_copies[static_cast<std::size_t>(found)];
+        c.lastFrame = m_frameNumber;
+        // A turned copy on a page needs transparency as far as the draw reads round it.
+        if (!key.turned || c.place.page < 0 || c.margin >= margin) return &c;
+        dropCopy(found, false);
+    }
+    if (!keepNew) {
+        // Drawn the first time: stretched, and remembered; drawn so again, it gets a copy.
+        Seen& seen = m_seen[cellOf(&up, key)];
+        const bool again =
+            seen.upload == &up && seen.key == key && seen.frame + kKeepFrames >= m_frameNumber;
+        seen = {&up, key, m_frameNumber};
+        if (!again) return nullptr;
+        seen.upload = nullptr;
+    }
+    // A turned copy's margin covers what this draw reads round the texels, and some more, so
+    // that turning further seldom needs a new copy.
+    const int m = key.turned ? margin + std::max(key.sw, key.sh) / 8 + 2 : 0;
+    // An upright copy keeps only the part of the picture that is not fully transparent.
+    const PixelRect part = key.turned ? PixelRect{} : visiblePart(up, key);
+    int w = key.turned ? key.sw + 2 * m : std::max(part.w, 1);
+    int h = key.turned ? key.sh + 2 * m : std::max(part.h, 1);
+    int emptied = -1;
+    const CopyShelves::Place place = m_shelves.place(w, h, m_frameNumber, emptied);
+    if (emptied >= 0) {
+        for (std::size_t i = 0; i < m_copies.size(); ++i) {
+            if (m_copies[i].owner && m_copies[i].place.page == emptied) {
+                dropCopy(static_cast<int>(i), false);
+            }
+        }
+    }
+    if (place.page < 0) {
+        if (!key.turned) return nullptr;
+        // Too big for a page: its own image, a border of one transparent texel.
+        w = key.sw + 2;
+        h = key.sh + 2;
+    }
+    const int slot = slotFor(w, h, key.turned && place.page < 0);
+    if (slot < 0) return nullptr;
+    Copy& c = m_copies[static_cast<std::size_t>(slot)];
+    c.place = place;
+    c.margin = place.page < 0 ? 1 : m;
+    c.part = part;
+    c.key = key;
+    c.owner = &up;
+    c.lastFrame = m_frameNumber;
+    ++up.copies;
+    std::size_t cell = cellOf(&up, key);
+    while (m_table[cell] >= 0) cell = (cell + 1) & (kTableCells - 1);
+    m_table[cell] = slot;
+    ++m_stats.copiesMade;
+    if (key.turned) {
+        // The texels with a transparent margin, and nothing but transparency around them,
+        // so turned edges fade out as the texels do and no neighbour on the page shows.
+        std::uint32_t* at = c.place.page >= 0 ? m_shelves.pixels(c.place) : c.pixels.data();
+        const int stride = c.place.page >= 0 ? m_shelves.stride() : c.capW;
+        if (c.place.page >= 0) {
+            for (int y = 0; y < h; ++y)
+                std::fill_n(at + static_cast<std::ptrdiff_t>(y) * stride, w, 0u);
         } else {
-            copy->lastX = x;
-            copy->lastY = y;
+            std::fill(c.pixels.begin(), c.pixels.end(), 0u);
         }
-    } else if (worth) {
-        copy = makeScaledCopy(up, key, dst);
-    }
-    if (copy) {
-        copy->lastFrame = m_frameNumber;
-        ++m_stats.scaledCopies;
-        ++m_stats.blits;
-        if (copy->slot.page < 0) return true;  // nothing of it shows
-        const SDL_FRect to{dst.x + static_cast<float>(copy->kept.x),
-                           dst.y + static_cast<float>(copy->kept.y),
-                           static_cast<float>(copy->kept.w), static_cast<float>(copy->kept.h)};
-        if (copy->slot.blitClass == SdlCopyPages::kOwnBlit) {
-            if (copy->blend == SDL_BLENDMODE_NONE && !key.tinted) {
-                copyOpaque(*copy, to);
-            } else {
-                blitThroughView(m_pages->pixelsOf(copy->slot), m_pages->pitch(copy->slot.page),
-                                copy->kept.w, copy->kept.h, c, copy->blend, to);
-            }
-            return true;
-        }
-        clearIfPending();
-        SDL_Texture* page = m_pages->texture(copy->slot.page);
-        SDL_SetTextureColorMod(page, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(page, c.a);
-        SDL_SetTextureBlendMode(page, copy->blend);
-        m_pages->noteBlit(copy->slot.page, copy->slot.blitClass);
-        SDL_RenderCopyF(m_renderer, page, &copy->slot.rect, &to);
-        return true;
-    }
-    const std::uint8_t* rgba = nullptr;
-    int pitch = 0;
-    if (!stretch(up, src, dw, dh, flipX, flipY, rgba, pitch)) return false;
-    if (ownBlits()) {
-        if (!ensureScratch(dw, dh)) return false;
-        auto* to8 = static_cast<std::uint8_t*>(m_scratchArgb->pixels);
-        const int toPitch = m_scratchArgb->pitch;
-        rgbaRowsToArgb(rgba, pitch, to8, toPitch, dw, dh);
-        ++m_stats.stretched;
-        ++m_stats.blits;
-        blitThroughView(to8, toPitch, dw, dh, c, mode, dst);
-        return true;
-    }
-    SDL_Texture* scratch = scratchFor(SdlCopyPages::classOf(mode, c), dw, dh);
-    if (!scratch) return false;
-    // Locking first waits for queued blits of what the scratch held before.
-    void* pixels = nullptr;
-    int toPitch = 0;
-    if (SDL_LockTexture(scratch, nullptr, &pixels, &toPitch) != 0) return false;
-    // SDL_ConvertPixels would allocate a blit map per call.
-    rgbaRowsToArgb(rgba, pitch, static_cast<std::uint8_t*>(pixels), toPitch, dw, dh);
-    SDL_UnlockTexture(scratch);
-    SDL_SetTextureColorMod(scratch, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(scratch, c.a);
-    SDL_SetTextureBlendMode(scratch, mode);
-    ++m_stats.stretched;
-    clearIfPending();
-    const SDL_Rect whole{0, 0, dw, dh};
-    SDL_RenderCopyF(m_renderer, scratch, &whole, &dst);
-    ++m_stats.blits;
-    return true;
-}
-
-void SdlRenderer::blitThroughView(const std::uint8_t* pixels, int pitch, int w, int h, SDL_Color c,
-                                  SDL_BlendMode mode, const SDL_FRect& to) {
-    clearIfPending();
-    SDL_RenderFlush(m_renderer);  // what is queued goes first
-    SDL_Surface* view = m_blitViews[static_cast<std::size_t>(SdlCopyPages::classOf(mode, c))].get();
-    view->pixels = const_cast<std::uint8_t*>(pixels);
-    view->w = w;
-    view->h = h;
-    view->pitch = pitch;
-    // Values only: the view's class has the same modulations on, so its mapping holds.
-    SDL_SetSurfaceColorMod(view, c.r, c.g, c.b);
-    SDL_SetSurfaceAlphaMod(view, c.a);
-    // The clip SDL's renderer sets on the surface for its own commands.
-    SDL_SetClipRect(m_target.get(), m_clipped ? &m_clip : nullptr);
-    SDL_Rect from{0, 0, w, h};
-    SDL_Rect at{static_cast<int>(to.x), static_cast<int>(to.y), w, h};
-    SDL_BlitSurface(view, &from, m_target.get(), &at);
-}
-
-void SdlRenderer::blendFill(const SDL_FRect& dst, SDL_Color c) {
-    // What is queued goes first, straight onto the surface.
-    SDL_RenderFlush(m_renderer);
-    SDL_Rect area{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
-                  static_cast<int>(dst.h)};
-    SDL_Rect clip{0, 0, m_target->w, m_target->h};
-    if (SDL_RenderIsClipEnabled(m_renderer)) SDL_RenderGetClipRect(m_renderer, &clip);
-    SDL_Rect bounds{0, 0, m_target->w, m_target->h};
-    SDL_Rect visible;
-    if (!SDL_IntersectRect(&area, &clip, &visible) ||
-        !SDL_IntersectRect(&visible, &bounds, &area)) {
-        return;
-    }
-    // SDL's blended fill: the colour premultiplied, the surface scaled by 255 - alpha, each
-    // division by 255 truncating. Its per-pixel loop is the slowest thing SDL draws
-    // (4 ms for a dimmed 768x1024 screen). Here two channels share a 32-bit lane pair, and
-    // (x + (x >> 8) + 1) >> 8 is x / 255 exactly for every product of two bytes.
-    const std::uint32_t a = c.a;
-    const std::uint32_t inva = 255 - a;
-    const std::uint32_t add =
-        (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
-    constexpr std::uint32_t kLanes = 0x00ff00ffu;
-    auto div255 = [](std::uint32_t x) {
-        return ((x + ((x >> 8) & kLanes) + 0x00010001u) >> 8) & kLanes;
-    };
-    auto* base = static_cast<std::uint8_t*>(m_target->pixels);
-    const std::ptrdiff_t pitch = m_target->pitch;
-    // Bounds in locals: the rectangle's ints could alias the pixels and stop vectorising.
-    const int x0 = area.x;
-    const int y0 = area.y;
-    const int w = area.w;
-    const int h = area.h;
-    for (int y = y0; y < y0 + h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(base + y * pitch) + x0;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t rb = div255((p & kLanes) * inva);
-            const std::uint32_t ag = div255(((p >> 8) & kLanes) * inva);
-            row[x] = ((ag << 8) | rb) + add;
-        }
-    }
-}
-
-void SdlRenderer::flush() {
-    if (m_indices.empty()) return;
-    if (m_batchPage >= 0) {
-        // Turned copies are on pages of the plain blit state of their blend mode: the
-        // colour is the vertices'.
-        SDL_SetTextureColorMod(m_batchTexture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(m_batchTexture, 255);
-        m_pages->noteBlit(m_batchPage, SdlCopyPages::classOf(toSdl(m_batchBlend), kWhite));
-    }
-    if (m_batchTexture) {
-        SDL_SetTextureBlendMode(m_batchTexture, toSdl(m_batchBlend));
+        c.opaque = false;
+        Compositor::stretch(up.rgba, up.width * 4, {key.sx, key.sy, key.sw, key.sh}, key.sw, key.sh,
+                            {0, 0, key.sw, key.sh}, false, false, key.tint,
+                            at + static_cast<std::ptrdiff_t>(c.margin) * stride + c.margin, stride,
+                            m_columns, m_rows);
     } else {
-        SDL_SetRenderDrawBlendMode(m_renderer, toSdl(m_batchBlend));
+        c.opaque =
+            Compositor::stretch(up.rgba, up.width * 4, {key.sx, key.sy, key.sw, key.sh}, key.dw,
+                                key.dh, part, key.flipX, key.flipY, key.tint,
+                                m_shelves.pixels(place), m_shelves.stride(), m_columns, m_rows);
     }
-    clearIfPending();
-    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(),
-                       static_cast<int>(m_vertices.size()), m_indices.data(),
-                       static_cast<int>(m_indices.size()));
-    ++m_stats.geometryCalls;
-    m_vertices.clear();
-    m_indices.clear();
+    return &c;
 }
 
-bool SdlRenderer::drawAxisAligned(Upload* up, const Quad& q, BlendMode blend, const void* source) {
+PixelRect SdlRenderer::visiblePart(const Upload& up, const CopyKey& key) const {
+    int x0 = key.sw, y0 = key.sh, x1 = -1, y1 = -1;
+    for (int y = 0; y < key.sh; ++y) {
+        const std::uint8_t* row =
+            up.rgba + (static_cast<std::ptrdiff_t>(key.sy + y) * up.width + key.sx) * 4;
+        for (int x = 0; x < key.sw; ++x) {
+            if (row[x * 4 + 3] != 0) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = y;
+            }
+        }
+    }
+    if (x1 < 0) return {};
+    // Texels to the output pixels that can mix them in (a texel's reach is one output
+    // pixel's worth past its neighbour), mirrored as the picture is.
+    auto span = [](int first, int last, int texels, int pixels, bool flip, int& from, int& to) {
+        const double scale = static_cast<double>(pixels) / texels;
+        from = std::max(0, static_cast<int>(std::floor((first - 1) * scale)) - 1);
+        to = std::min(pixels, static_cast<int>(std::ceil((last + 2) * scale)) + 1);
+        if (flip) {
+            const int f = pixels - to;
+            to = pixels - from;
+            from = f;
+        }
+    };
+    int px0 = 0, px1 = 0, py0 = 0, py1 = 0;
+    span(x0, x1, key.sw, key.dw, key.flipX, px0, px1);
+    span(y0, y1, key.sh, key.dh, key.flipY, py0, py1);
+    return {px0, py0, px1 - px0, py1 - py0};
+}
+
+void SdlRenderer::drawUpright(Upload* up, const Quad& q, BlendMode blend) {
     const Vertex& bl = q[0];
     const Vertex& br = q[1];
     const Vertex& tl = q[2];
-    const Vertex& tr = q[3];
-    // SDL cuts a fractional rectangle's origin and size to whole pixels one by one, so two
-    // pictures meeting edge to edge could leave a pixel column between them uncovered.
-    // Rounding each edge instead gives neighbours the same edge.
-    const float left = std::round(m_offX + bl.x * m_scale);
-    const float right = std::round(m_offX + br.x * m_scale);
-    const float top = std::round(m_offY + (m_canvas.height - tl.y) * m_scale);
-    const float bottom = std::round(m_offY + (m_canvas.height - bl.y) * m_scale);
-    SDL_FRect dst{left, top, right - left, bottom - top};
+    // Each edge rounded to a whole pixel, so pictures meeting edge to edge share it.
+    const auto left = static_cast<int>(std::round(m_offX + bl.x * m_scale));
+    const auto right = static_cast<int>(std::round(m_offX + br.x * m_scale));
+    const auto top = static_cast<int>(std::round(m_offY + (m_canvas.height - tl.y) * m_scale));
+    const auto bottom = static_cast<int>(std::round(m_offY + (m_canvas.height - bl.y) * m_scale));
+    PixelRect dst{left, top, right - left, bottom - top};
     if (!up) {
-        flush();
-        // An opaque alpha fill is a plain fill: same pixels, no per-pixel blend.
-        const SDL_BlendMode mode =
-            (blend == BlendMode::Alpha && bl.a == 255) ? SDL_BLENDMODE_NONE : toSdl(blend);
         ++m_stats.fills;
-        clearIfPending();
-        if (mode == SDL_BLENDMODE_BLEND && m_target && !m_sdlReference) {
-            blendFill(dst, SDL_Color{bl.r, bl.g, bl.b, bl.a});
-            return true;
-        }
-        SDL_SetRenderDrawBlendMode(m_renderer, mode);
-        SDL_SetRenderDrawColor(m_renderer, bl.r, bl.g, bl.b, bl.a);
-        SDL_RenderFillRectF(m_renderer, &dst);
-        return true;
+        m_compositor.fill(dst, bl.r, bl.g, bl.b, bl.a, blend);
+        return;
     }
-    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v || br.u == bl.u ||
-        bl.v == tl.v) {
-        return false;  // sheared texture mapping, or no texel at all
-    }
-    // Mirrored (a node scaled by -1): SDL's software renderer would flip it through a
-    // rotation that allocates surfaces on every draw; here the copy or the scratch is
-    // flipped instead, to the same pixels.
     const bool flipX = br.u < bl.u;
     const bool flipY = bl.v < tl.v;
-    if ((flipX || flipY) && (!m_software || m_sdlReference)) return false;
-    const int x0 = wholePixel(std::min(tl.u, br.u), up->width);
-    const int y0 = wholePixel(std::min(tl.v, bl.v), up->height);
-    const int x1 = wholePixel(std::max(tl.u, br.u), up->width);
-    const int y1 = wholePixel(std::max(tl.v, bl.v), up->height);
-    SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
-    // SDL placed mirrored pictures on its truncated rectangle: where they have always been.
+    const float u0 = std::min(tl.u, br.u);
+    const float u1 = std::max(tl.u, br.u);
+    const float v0 = std::min(tl.v, bl.v);
+    const float v1 = std::max(tl.v, bl.v);
+    const int x0 = wholePixel(u0, up->width);
+    const int y0 = wholePixel(v0, up->height);
+    const int x1 = wholePixel(u1, up->width);
+    const int y1 = wholePixel(v1, up->height);
+    PixelRect src{x0, y0, x1 - x0, y1 - y0};
+    // Mirrored pictures have always sat on their truncated rectangle.
     if (flipX || flipY) {
-        dst = sdlPixelsOf(pixelsFromCanvas({tl.x, tl.y}), pixelsFromCanvas({br.x, br.y}));
+        dst = truncatedPixels(pixelsFromCanvas({tl.x, tl.y}), pixelsFromCanvas({br.x, br.y}));
     }
     if (x0 < 0 || y0 < 0 || x1 < 0 || y1 < 0) {
-        if (!m_software || m_sdlReference || flipX || flipY) return false;
-        // A cut picture (a filling bar): SDL's software renderer turns this quad's geometry
-        // into a blit itself, of the texels its coordinates truncate to, onto the truncated
-        // rectangle, and scales that blit the allocating way. The same rectangles here take
-        // the renderer's own scaling instead.
-        src = sdlTexelsOf(tl.u, tl.v, br.u, br.v, up->width, up->height);
-        dst = sdlPixelsOf(pixelsFromCanvas({tl.x, tl.y}), pixelsFromCanvas({br.x, br.y}));
-        // Under a whole texel: SDL would fill the rectangle with the vertex colour instead.
-        if (src.w <= 0 || src.h <= 0) return true;
+        // Cut inside a texel (a filling bar): the texels the coordinates truncate to, on the
+        // truncated rectangle.
+        src = truncatedTexels(u0, v0, u1, v1, up->width, up->height);
+        dst = truncatedPixels(pixelsFromCanvas({tl.x, tl.y}), pixelsFromCanvas({br.x, br.y}));
     }
-    flush();
-    const SDL_Color c{bl.r, bl.g, bl.b, bl.a};
-    const SDL_BlendMode mode = toSdl(blend);
-    if (dst.w <= 0.0f || dst.h <= 0.0f) return true;  // thinner than a pixel: nothing shows
-    // 1:1 too: a copy of the part shown, so the whole picture needs no texture of its own.
-    if (m_software && !m_sdlReference && drawScaled(up, src, dst, c, mode, source, flipX, flipY)) {
-        return true;
-    }
-    if (!uploadPixels(*up)) return true;  // logged; the picture cannot show
-    if (c.r != up->mod.r || c.g != up->mod.g || c.b != up->mod.b) {
-        SDL_SetTextureColorMod(up->texture, c.r, c.g, c.b);
-    }
-    if (c.a != up->mod.a) SDL_SetTextureAlphaMod(up->texture, c.a);
-    up->mod = c;
-    if (mode != up->blend) {
-        SDL_SetTextureBlendMode(up->texture, mode);
-        up->blend = mode;
-    }
-    clearIfPending();
-    SDL_RenderCopyF(m_renderer, up->texture, &src, &dst);
+    // Never a texel outside the texture, whatever the coordinates say.
+    src = meet(src, {0, 0, up->width, up->height});
+    if (src.empty() || dst.empty()) return;
+    const PixelRect shown = meet(dst, m_visible);
+    if (shown.empty()) return;
     ++m_stats.blits;
-    return true;
+    CopyKey key{src.x, src.y, src.w, src.h, dst.w, dst.h, flipX, flipY, false, {bl.r, bl.g, bl.b}};
+    // A picture bigger than a page (zoomed far in) is stretched, only where it shows, each time.
+    if (const Copy* c = copyFor(*up, key, false)) {
+        ++m_stats.scaledCopies;
+        if (c->part.empty()) return;  // nothing of it shows
+        m_shelves.touch(c->place.page, m_frameNumber);
+        m_compositor.blit(m_shelves.image(c->place.page), c->place.x, c->place.y,
+                          {dst.x + c->part.x, dst.y + c->part.y, c->part.w, c->part.h}, bl.a, blend,
+                          c->opaque);
+        return;
+    }
+    // Stretched for this draw alone, only where it shows.
+    pixman_image_t* scratch = m_compositor.scratch();
+    if (!scratch) return;
+    ++m_stats.stretched;
+    const bool opaque = Compositor::stretch(up->rgba, up->width * 4, src, dst.w, dst.h,
+                                            {shown.x - dst.x, shown.y - dst.y, shown.w, shown.h},
+                                            flipX, flipY, key.tint, m_compositor.scratchPixels(),
+                                            outputWidth(), m_columns, m_rows);
+    m_compositor.blit(scratch, 0, 0, shown, bl.a, blend, opaque);
+}
+
+void SdlRenderer::drawTransformed(Upload& up, const Quad& q, BlendMode blend) {
+    // The texels the quad covers, from its texture coordinates' bounds.
+    float u0 = q[0].u, u1 = q[0].u, v0 = q[0].v, v1 = q[0].v;
+    for (const Vertex& v : q) {
+        u0 = std::min(u0, v.u);
+        u1 = std::max(u1, v.u);
+        v0 = std::min(v0, v.v);
+        v1 = std::max(v1, v.v);
+    }
+    const auto fw = static_cast<float>(up.width);
+    const auto fh = static_cast<float>(up.height);
+    PixelRect src;
+    src.x = static_cast<int>(std::floor(u0 * fw + 1e-3f));
+    src.y = static_cast<int>(std::floor(v0 * fh + 1e-3f));
+    src.w = static_cast<int>(std::ceil(u1 * fw - 1e-3f)) - src.x;
+    src.h = static_cast<int>(std::ceil(v1 * fh - 1e-3f)) - src.y;
+    src = meet(src, {0, 0, up.width, up.height});
+    if (src.empty()) return;
+    const Vertex& c = q[0];
+    // Output pixel -> copy texel, from three corners, mapped as pictures turned have always
+    // been drawn: each corner on the whole pixel it falls in and on the centre of the texel
+    // its coordinates fall in (the last row and column pulled in by one), and each pixel
+    // taking the texel its centre lands in.
+    auto out = [&](const Vertex& v) { return pixelsFromCanvas({v.x, v.y}); };
+    const Vec2 p0 = out(q[0]), p1 = out(q[1]), p2 = out(q[2]), p3 = out(q[3]);
+    auto whole = [](float v) { return static_cast<double>(static_cast<int>(v)); };
+    int tx[3], ty[3];
+    for (int i = 0; i < 3; ++i) {
+        tx[i] = static_cast<int>(q[static_cast<std::size_t>(i)].u * fw);
+        ty[i] = static_cast<int>(q[static_cast<std::size_t>(i)].v * fh);
+    }
+    for (int* t : {tx, ty}) {
+        const int lo = std::min({t[0], t[1], t[2]});
+        const int hi = std::max({t[0], t[1], t[2]});
+        for (int i = 0; i < 3 && hi > lo; ++i) t[i] -= t[i] == hi ? 1 : 0;
+    }
+    const double ax = whole(p1.x) - whole(p0.x), ay = whole(p1.y) - whole(p0.y);  // BL -> BR
+    const double bx = whole(p2.x) - whole(p0.x), by = whole(p2.y) - whole(p0.y);  // BL -> TL
+    const double det = ax * by - ay * bx;
+    if (std::fabs(det) < 1e-9) return;
+    // (s, t) of an output point: the inverse of [a b].
+    const double sx = by / det, sy = -bx / det;
+    const double tx2 = -ay / det, ty2 = ax / det;
+    const double fx1 = tx[1] - tx[0], fy1 = ty[1] - ty[0];
+    const double fx2 = tx[2] - tx[0], fy2 = ty[2] - ty[0];
+    const double m00 = fx1 * sx + fx2 * tx2, m01 = fx1 * sy + fx2 * ty2;
+    const double m10 = fy1 * sx + fy2 * tx2, m11 = fy1 * sy + fy2 * ty2;
+    // Onto the texels (a hair past the texel edge, so that pixman's nearest texel is the
+    // one the centre lands in).
+    const double e = 2.0 / 65536.0;
+    const double c0 = tx[0] - src.x + e - m00 * whole(p0.x) - m01 * whole(p0.y);
+    const double c1 = ty[0] - src.y + e - m10 * whole(p0.x) - m11 * whole(p0.y);
+    const float xs[4] = {p0.x, p1.x, p2.x, p3.x};
+    const float ys[4] = {p0.y, p1.y, p2.y, p3.y};
+    const int bx0 = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
+    const int by0 = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
+    const int bx1 = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
+    const int by1 = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+    // How far round the texels the box's pixels read.
+    double reach = 0;
+    for (const double px : {double(bx0), double(bx1)}) {
+        for (const double py : {double(by0), double(by1)}) {
+            const double s = m00 * px + m01 * py + c0;
+            const double t = m10 * px + m11 * py + c1;
+            reach = std::max({reach, -s, s - src.w, -t, t - src.h});
+        }
+    }
+    const CopyKey key{src.x, src.y, src.w, src.h, 0, 0, false, false, true, {c.r, c.g, c.b}};
+    const Copy* copy = copyFor(up, key, true, static_cast<int>(std::ceil(reach)) + 2);
+    if (!copy) return;  // no room for its texels: the picture cannot show
+    const bool onPage = copy->place.page >= 0;
+    const int ox = onPage ? copy->place.x + copy->margin : 1;
+    const int oy = onPage ? copy->place.y + copy->margin : 1;
+    const double toCopy[6] = {m00, m01, c0 + ox, m10, m11, c1 + oy};
+    const std::uint32_t* texels =
+        onPage ? m_shelves.pixels({copy->place.page, 0, 0}) : copy->pixels.data();
+    const int stride = onPage ? m_shelves.stride() : copy->capW;
+    const PixelRect bounds{ox - copy->margin, oy - copy->margin, src.w + 2 * copy->margin,
+                           src.h + 2 * copy->margin};
+    if (onPage) m_shelves.touch(copy->place.page, m_frameNumber);
+    ++m_stats.transformed;
+    m_compositor.blitTurned(texels, stride, bounds, {ox, oy, src.w, src.h}, toCopy,
+                            {bx0, by0, bx1 - bx0, by1 - by0}, c.a, blend);
 }
 
 void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blend,
-                           const void* source) {
+                           const void* /*source*/) {
     ++m_stats.quads;
+    if (!m_drawing) return;
     if (q[0].a == 0 && q[1].a == 0 && q[2].a == 0 && q[3].a == 0) return;  // invisible
     if (hasNoArea(q)) return;  // a node scaled to nothing: no pixel to cover, no upload
     // On a big screen the double-density copy is drawn in the picture's place: texture
@@ -1115,92 +683,75 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& q, BlendMode blen
         up = uploadFor(*texture);
         if (!up) return;  // an empty picture draws nothing
     }
-    if (isAxisAligned(q) && drawAxisAligned(up, q, blend, source)) return;
-
-    // A picture turned mid-scene is drawn from a page, not from a texture of its own made
-    // then.
-    ScaledKey turned{};
-    const ScaledCopy* part = up ? turnedCopy(up, q, blend, turned) : nullptr;
-    if (up && !part && !uploadPixels(*up)) return;
-    SDL_Texture* sdlTexture = part ? m_pages->texture(part->slot.page) : up ? up->texture : nullptr;
-    if (!m_indices.empty() && (sdlTexture != m_batchTexture || blend != m_batchBlend)) flush();
-    m_batchPage = part ? part->slot.page : -1;
-    if (up && !part) {
-        // Geometry takes its colour from the vertices; a blit's colour mod must not leak in.
-        if (up->mod.r != 255 || up->mod.g != 255 || up->mod.b != 255) {
-            SDL_SetTextureColorMod(up->texture, 255, 255, 255);
+    const bool upright =
+        isAxisAligned(q) && (!up || (q[0].u == q[2].u && q[1].u == q[3].u && q[0].v == q[1].v &&
+                                     q[2].v == q[3].v && q[0].u != q[1].u && q[0].v != q[2].v));
+    if (upright) {
+        drawUpright(up, q, blend);
+    } else if (up) {
+        drawTransformed(*up, q, blend);
+    } else {
+        // A turned solid quad: its bounds (no game scene draws one).
+        Quad box = q;
+        float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+        for (const Vertex& v : q) {
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
         }
-        if (up->mod.a != 255) SDL_SetTextureAlphaMod(up->texture, 255);
-        up->mod = {255, 255, 255, 255};
-        up->blend = toSdl(blend);
+        const float xs[4] = {x0, x1, x0, x1};
+        const float ys[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) {
+            box[static_cast<std::size_t>(i)] = q[0];
+            box[static_cast<std::size_t>(i)].x = xs[i];
+            box[static_cast<std::size_t>(i)].y = ys[i];
+        }
+        drawUpright(nullptr, box, blend);
     }
-    m_batchTexture = sdlTexture;
-    m_batchBlend = blend;
-    const int base = static_cast<int>(m_vertices.size());
-    for (const Vertex& v : q) {
-        m_vertices.push_back(
-            SDL_Vertex{{m_offX + v.x * m_scale, m_offY + (m_canvas.height - v.y) * m_scale},
-                       {v.r, v.g, v.b, v.a},
-                       {v.u, v.v}});
-    }
-    const SDL_Vertex* corner = &m_vertices[static_cast<std::size_t>(base)];
-    if (m_software && !m_sdlReference && sdlTakesForABlit(corner)) {
-        // SDL's software renderer would turn these two triangles into a blit (a picture
-        // turned by a half or a quarter), flipped through a rotation that allocates
-        // surfaces on every draw. Four triangles about the centre are never taken for a
-        // rectangle.
-        SDL_Vertex centre = corner[0];
-        centre.position.x = (corner[0].position.x + corner[3].position.x) * 0.5f;
-        centre.position.y = (corner[0].position.y + corner[3].position.y) * 0.5f;
-        centre.tex_coord.x = (corner[0].tex_coord.x + corner[3].tex_coord.x) * 0.5f;
-        centre.tex_coord.y = (corner[0].tex_coord.y + corner[3].tex_coord.y) * 0.5f;
-        m_vertices.push_back(centre);
-        if (part) mapOntoPage(*up, turned, *part, &m_vertices[static_cast<std::size_t>(base)], 5);
-        const int c = base + 4;
-        // BL, BR, TR, TL round the centre
-        const int idx[12] = {c, base,     base + 1, c, base + 1, base + 3,
-                             c, base + 3, base + 2, c, base + 2, base};
-        m_indices.insert(m_indices.end(), idx, idx + 12);
-        return;
-    }
-    if (part) mapOntoPage(*up, turned, *part, &m_vertices[static_cast<std::size_t>(base)], 4);
-    // BL, BR, TL and TL, BR, TR
-    const int idx[6] = {base, base + 1, base + 2, base + 2, base + 1, base + 3};
-    m_indices.insert(m_indices.end(), idx, idx + 6);
 }
 
 void SdlRenderer::endFrame() {
-    flush();
-    clearIfPending();
+    if (m_drawing) m_compositor.finish();
+    m_drawing = false;
     m_lastStats = m_stats;
-    if (m_capturing) {
-        SdlSurfacePtr s(
-            SDL_CreateRGBSurfaceWithFormat(0, m_outW, m_outH, 24, SDL_PIXELFORMAT_RGB24));
-        if (s && SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels,
-                                      s->pitch) == 0) {
-            m_captured = std::move(s);
-        } else {
-            log("cannot read the frame's pixels: %s", SDL_GetError());
+    if (m_present) present();
+}
+
+void SdlRenderer::present() {
+    if (!m_compositor.hasFrame()) return;
+    const int w = outputWidth();
+    const int h = outputHeight();
+    if (!m_stream || m_streamW != w || m_streamH != h) {
+        if (m_stream) SDL_DestroyTexture(m_stream);
+        m_stream = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!m_stream) {
+            log("cannot create the frame's %dx%d texture: %s", w, h, SDL_GetError());
+            return;
         }
+        SDL_SetTextureBlendMode(m_stream, SDL_BLENDMODE_NONE);
+        m_streamW = w;
+        m_streamH = h;
     }
-    if (m_present) {
-        SDL_RenderPresent(m_renderer);
-    } else {
-        // SDL queues render commands; the off-screen surface is only written at a flush.
-        SDL_RenderFlush(m_renderer);
-    }
+    SDL_UpdateTexture(m_stream, nullptr, m_compositor.pixels(), w * 4);
+    SDL_RenderCopy(m_renderer, m_stream, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
 }
 
 SdlSurfacePtr SdlRenderer::capture(const std::function<void()>& redraw) {
-    if (m_target) {
-        SDL_RenderFlush(m_renderer);
-        return SdlSurfacePtr(SDL_ConvertSurfaceFormat(m_target.get(), SDL_PIXELFORMAT_RGB24, 0));
-    }
-    m_captured.reset();
-    m_capturing = true;
     if (redraw) redraw();
-    m_capturing = false;
-    return std::move(m_captured);
+    if (!m_compositor.hasFrame()) {
+        // Nothing drawn yet: the cleared frame.
+        beginFrame(m_canvas);
+        endFrame();
+        if (!m_compositor.hasFrame()) return nullptr;
+    }
+    SdlSurfacePtr frame(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(m_compositor.pixels()), outputWidth(), outputHeight(), 32,
+        outputWidth() * 4, SDL_PIXELFORMAT_ARGB8888));
+    if (!frame) return nullptr;
+    return SdlSurfacePtr(SDL_ConvertSurfaceFormat(frame.get(), SDL_PIXELFORMAT_RGB24, 0));
 }
 
 bool SdlRenderer::saveScreenshot(const std::filesystem::path& file,
