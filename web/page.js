@@ -83,9 +83,9 @@
     e.stopPropagation();
     if (e.key === "Escape" && !exitDialog.hidden) closeExitDialog();
   }, true);
-  window.addEventListener("keyup", function (e) {
-    if (!exitDialog.hidden || !goodbye.hidden) e.stopPropagation();
-  }, true);
+  // A key let go still reaches the game: it acts on presses only, and SDL, shown the press
+  // of the Escape that opened the dialog but not its release, would take the next Escape
+  // for a key held down (a repeat, which the game ignores) and never ask again.
 
   // --- Keys the game does not use belong to the browser: SDL cancels the browser's own
   // action for every key it is shown, so F5, Ctrl+R, Ctrl+W or Alt+Left would do nothing

@@ -942,19 +942,6 @@ static void registerJiFen() {
     const std::string J = "jiFenUi";
     add(J, "bg.png", 320, 480, [](cairo_t* cr, double w, double h) {
         softPattern(cr, w, h, hex(0xffb86b), hex(0xfff1c9), 9);
-        // On a phone the top strip stands 53 units below the top (the result's layer sits
-        // on the bottom edge): the strip's sky runs on above it, so there is no empty band.
-        // A tablet shows this part of the picture under the strip.
-        const double band = 48;
-        vgrad(cr, 0, 0, w, band, hex(0x8fdcff), hex(0x8fdcff));
-        for (int i = 0; i < 12; ++i) {
-            cairo_move_to(cr, i * 30 - 10, band);
-            cairo_line_to(cr, i * 30 + 10, 0);
-            cairo_line_to(cr, i * 30 + 22, 0);
-            cairo_line_to(cr, i * 30 + 2, band);
-            cairo_close_path(cr);
-            fillOnly(cr, pal::white, 0.12);
-        }
     });
     auto word = [](const std::string& s, double size, RGB fill, RGB outl) {
         return [s, size, fill, outl](cairo_t* cr, double w, double h) {
