@@ -98,7 +98,18 @@ int DesktopRunner::main(int argc, char** argv, GameHooks hooks) {
         }
         script = std::move(s.commands);
     }
+    engine::KeypointRecording keypoints;
+    if (parsed.options.keypointsFile) {
+        std::string error;
+        if (!engine::KeypointRecording::load(parsed.options.keypointsFile->string(), keypoints,
+                                             error)) {
+            std::fprintf(stderr, "%s: %s: %s\n", program.c_str(),
+                         parsed.options.keypointsFile->string().c_str(), error.c_str());
+            return kExitUsage;
+        }
+    }
     DesktopRunner runner(std::move(parsed.options), std::move(script), std::move(hooks));
+    if (!keypoints.frames.empty()) runner.m_keypoints.start(std::move(keypoints), 0);
     return runner.run();
 }
 
@@ -359,6 +370,15 @@ bool DesktopRunner::execute(const ScriptCommand& c) {
             }
             return true;
         }
+        case Kind::Keypoints: {
+            engine::KeypointRecording r;
+            std::string error;
+            if (!engine::KeypointRecording::load(c.text, r, error)) {
+                return fail(c, "keypoints " + c.text + ": " + error);
+            }
+            m_keypoints.start(std::move(r), m_frame);
+            return true;
+        }
         case Kind::Quit:
             m_quit = true;
             return false;
@@ -450,6 +470,7 @@ bool DesktopRunner::runFrame(bool draw) {
     } else if (!m_platform->isHeadless() || m_keysTilt) {
         m_platform->input().deliverTilt(timestamp);
     }
+    m_keypoints.deliver(m_frame, director->getAnimationInterval());
     engine::Renderer* renderer = director->renderer();
     if (!draw) director->setRenderer(nullptr);
     if (m_hooks.frameBegin) m_hooks.frameBegin(m_frame);

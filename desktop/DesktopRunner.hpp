@@ -9,6 +9,7 @@
 #include "desktop/DataFolderLock.hpp"
 #include "desktop/DialogInputSink.hpp"
 #include "desktop/GameHooks.hpp"
+#include "desktop/KeypointFeed.hpp"
 #include "desktop/ModalDialog.hpp"
 #include "desktop/RunnerOptions.hpp"
 #include "desktop/ScriptCommand.hpp"
@@ -82,6 +83,7 @@ private:
     std::uint64_t m_frame = 0;
     std::vector<engine::Vec2> m_pendingUps;
     std::optional<engine::Tilt> m_scriptTilt;
+    KeypointFeed m_keypoints;
     // A headless script that presses arrows gets the keys' tilt every frame from then on,
     // as a window does.
     bool m_keysTilt = false;

@@ -100,7 +100,8 @@ OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
                 bad("expected android, iphone or iphone-retina");
                 return r;
             }
-        } else if (name == "--data-dir" || name == "--resources" || name == "--script") {
+        } else if (name == "--data-dir" || name == "--resources" || name == "--script" ||
+                   name == "--keypoints-file") {
             if (!needValue("a path")) return r;
             if (value.empty()) {
                 bad("expected a path");
@@ -108,7 +109,8 @@ OptionParser::Result OptionParser::parse(const std::vector<std::string>& args) {
             }
             (name == "--data-dir"    ? o.dataDir
              : name == "--resources" ? o.resources
-                                     : o.script) = std::filesystem::path(value);
+             : name == "--script"    ? o.script
+                                     : o.keypointsFile) = std::filesystem::path(value);
         } else if (name == "--frames") {
             if (!needValue("a number of frames")) return r;
             std::uint64_t n = 0;
@@ -193,6 +195,9 @@ Options for scripted runs (tests, bots, screenshots):
   --script FILE          input script: one "FRAME COMMAND ARGS" per line; "-" reads
                          it from standard input as the run goes (see below)
   --seed N               seed the game's random numbers so a run can be replayed
+  --keypoints-file FILE  camera play from a keypoint recording (ftkp 1 text, as
+                         tools/keypointgen writes): its pictures reach the game as
+                         a camera's would, from the first frame on
 
 Design units: the game is laid out on a canvas 320 units wide and as tall as the
 proportions of --size make it (533.3 for 480x800, 426.7 for 768x1024, 533.3 for
@@ -209,6 +214,8 @@ Script commands (X Y in design units):
                            up there on the next frame
   background | foreground | surface-lost | tap-image NAME [N]
   screenshot PATH.png | dump PATH.json | dump - | quit
+  keypoints FILE           camera play from a keypoint recording from this frame
+                           on, in place of one playing before
   dump-since FRAME PATH    a dump whose audio and host logs hold only the entries
                            from script frame FRAME on
 

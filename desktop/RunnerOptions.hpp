@@ -23,6 +23,8 @@ struct RunnerOptions {
     std::optional<std::uint64_t> frames;  // stop after this many frames
     std::optional<std::filesystem::path> script;
     std::optional<std::uint64_t> seed;
+    /// Body keypoints played from frame 0 as if a camera saw them (camera play).
+    std::optional<std::filesystem::path> keypointsFile;
     bool fullscreen = false;
     bool mute = false;
     bool help = false;

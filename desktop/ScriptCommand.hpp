@@ -24,6 +24,7 @@ struct ScriptCommand {
         TapImage,  // tap the centre of the N-th visible node showing `text`
         Screenshot,
         Dump,
+        Keypoints,  // play the keypoint recording `text` from this frame on
         Quit,
     };
 

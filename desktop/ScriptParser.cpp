@@ -248,6 +248,10 @@ ScriptParser::Result ScriptParser::parse(std::string_view text) {
             }
             c.kind = Kind::Dump;
             c.text = std::string(restAfter(line, 3));
+        } else if (cmd == "keypoints") {
+            c.kind = Kind::Keypoints;
+            c.text = std::string(restAfter(line, 2));
+            if (c.text.empty()) return fail("keypoints takes a file path; arguments missing");
         } else if (cmd == "screenshot" || cmd == "dump") {
             c.kind = cmd == "dump" ? Kind::Dump : Kind::Screenshot;
             c.text = std::string(restAfter(line, 2));

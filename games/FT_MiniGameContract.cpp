@@ -10,6 +10,7 @@
 #include "flow/FT_Progress.hpp"
 #include "flow/FT_Result.hpp"
 #include "flow/FT_StationRegistry.hpp"
+#include "games/FT_StepBack.hpp"
 #include "shell/bridge/PXAD.hpp"
 
 FT_MiniGameContract::FT_MiniGameContract(FT_StationId station)
@@ -40,7 +41,19 @@ void FT_MiniGameContract::goStart() {
     startPlay();
 }
 
-void FT_MiniGameContract::didSeeBody(const engine::BodySample& sample) { playBody(sample); }
+void FT_MiniGameContract::didSeeBody(const engine::BodySample& sample) {
+    playBody(sample);
+    if (!isPlaying() || sample.present) {
+        m_awaySince = -1.0;
+        return;
+    }
+    if (m_awaySince < 0.0) m_awaySince = sample.timestamp;
+    if (sample.timestamp - m_awaySince < kStepBackSeconds - 1e-6) return;
+    // No transition: the round freezes on this frame, as under the pause button, and
+    // comes back as it was when the child does.
+    m_awaySince = -1.0;
+    engine::Director::getInstance()->pushScene(FT_StepBack::scene());
+}
 
 void FT_MiniGameContract::update(float) {
     if (m_state == FT_RoundState::Playing) {

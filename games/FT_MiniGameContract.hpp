@@ -41,8 +41,10 @@ public:
     void update(float dt) final;
     /// Stores a new best (ties included) and pushes the result scene.
     void ToResult() override;
-    /// Camera play: hands every body sample to the game's playBody().
+    /// Camera play: hands every body sample to the game's playBody(), and pauses the round
+    /// under FT_StepBack once nobody has been in view for kStepBackSeconds while playing.
     void didSeeBody(const engine::BodySample& sample) final;
+    static constexpr double kStepBackSeconds = 1.0;
 
     void setHud(FT_CommonBgLayer* hud) { m_hud = hud; }
     [[nodiscard]] FT_CommonBgLayer* getHud() const { return m_hud; }
@@ -111,6 +113,7 @@ private:
     int m_score = 0;
     int m_best = 0;
     int m_fallFrames = 0;
-    int m_playFrames = 0;  // frames played, pauses not counted: the round's active time
+    double m_awaySince = -1.0;  // camera play: since when nobody is in view, or negative
+    int m_playFrames = 0;       // frames played, pauses not counted: the round's active time
     FT_CommonBgLayer* m_hud = nullptr;  // a sibling in the scene, not owned
 };

@@ -88,6 +88,10 @@ ft_round_e2e_test(trampoline_round)
 # The dumbbell station from the title through a failed round, its replay and a finished
 # round back to the map, once at each screen size (owned by the dumbbell tests).
 ft_round_e2e_test(dumbbell_round)
+# A camera round of every station from keypoint recordings of the stick figure, the bot
+# touching nothing during play.
+ft_round_e2e_test(camera_rounds DISCOVER)
+target_link_libraries(camera_rounds_e2e_tests PRIVATE ft_keypoint_synth)
 # The rope round from a copy of the pack with a damaged picture, and a start from a folder
 # that is no pack.
 ft_round_e2e_test(damaged_pack DISCOVER)

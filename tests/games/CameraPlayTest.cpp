@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Director.hpp"
 #include "engine/input/BodyDispatcher.hpp"
+#include "games/FT_StepBack.hpp"
 #include "games/barbell/BarbellManTag.hpp"
 #include "games/barbell/FT_BarbellScene.hpp"
 #include "games/boxing/FT_BoxingScene.hpp"
@@ -162,6 +164,70 @@ TEST(CameraPlay, EachStationTakesItsGesturesAsItsOwnControls) {
         }
         ASSERT_GT(events, 0);
         c.check(h, events);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool stepBackShown(test::SceneHarness& h) {
+    return h.running() && find<FT_StepBack>(h.running()) != nullptr;
+}
+
+// The child walks out of the picture for four seconds in the middle of a rope round.
+struct LeavingChild {
+    test::SceneHarness h;
+    engine::KeypointRecording r;
+    FT_RopeSkippingScene* rope = nullptr;
+    std::optional<CameraFeed> feed;
+
+    LeavingChild() {
+        FitnessUtil::seedRandom(5);
+        h.run(FT_RopeSkippingScene::scene());
+        h.step();
+        KeypointSynth::Options o = test::noisy(32);
+        o.seconds = 12.0;  // away from 4 s to 8 s
+        r = test::synth("leave", o);
+        rope = game<FT_RopeSkippingScene>(h);
+        feed.emplace(r);
+    }
+    void runTo(double seconds) {
+        while (feed->now() < seconds) feed->step(h);
+    }
+};
+
+TEST(CameraPlay, NobodyInViewPausesTheRoundUntilTheChildIsBack) {
+    LeavingChild c;
+    c.runTo(4.9);
+    EXPECT_EQ(c.rope->roundState(), FT_RoundState::Playing);
+    EXPECT_FALSE(stepBackShown(c.h));
+    c.runTo(5.1);  // a second after the child left
+    ASSERT_TRUE(stepBackShown(c.h));
+    const int timer = c.rope->getRoundTimer();
+    c.runTo(8.4);  // back since 8 s, not yet half a second
+    EXPECT_TRUE(stepBackShown(c.h));
+    EXPECT_EQ(c.rope->getRoundTimer(), timer) << "the round stands still";
+    c.runTo(8.6);
+    EXPECT_FALSE(stepBackShown(c.h));
+    c.runTo(9.0);
+    EXPECT_EQ(c.rope->roundState(), FT_RoundState::Playing);
+    EXPECT_LT(c.rope->getRoundTimer(), timer) << "and goes on";
+}
+
+TEST(CameraPlay, ATapOrBackLetsTheRoundGoOnWithoutTheCamera) {
+    for (bool tap : {true, false}) {
+        LeavingChild c;
+        c.runTo(5.2);
+        ASSERT_TRUE(stepBackShown(c.h));
+        if (tap) {
+            c.h.tap(160, 200);
+        } else {
+            c.h.back();
+        }
+        c.h.step(2);
+        EXPECT_FALSE(stepBackShown(c.h)) << (tap ? "tap" : "back");
+        EXPECT_EQ(c.rope->roundState(), FT_RoundState::Playing);
     }
 }
 

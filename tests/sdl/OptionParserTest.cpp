@@ -33,6 +33,8 @@ TEST(OptionParser, DefaultsAndEveryOption) {
     EXPECT_TRUE(OptionParser::parse({"--help"}).options.help);
     EXPECT_EQ(OptionParser::parse({"--device", "iphone"}).options.device, EmulatedDevice::IPhone);
     EXPECT_EQ(*OptionParser::parse({"--seed", "0"}).options.seed, 0u);
+    EXPECT_EQ(*OptionParser::parse({"--keypoints-file", "k.ftkp"}).options.keypointsFile, "k.ftkp");
+    EXPECT_FALSE(OptionParser::parse({"--keypoints-file"}).ok());
 }
 
 TEST(OptionParser, BadOptionsNameTheOffender) {
@@ -75,7 +77,8 @@ TEST(OptionParser, UsageListsEveryOption) {
     const std::string u = OptionParser::usage("fitness-trail");
     for (const char* opt :
          {"--help", "--size", "--device", "--data-dir", "--resources", "--headless", "--frames",
-          "--script", "--seed", "--fullscreen", "--mute", "480x800", "iphone-retina"}) {
+          "--script", "--seed", "--fullscreen", "--mute", "--keypoints-file", "480x800",
+          "iphone-retina", "keypoints FILE"}) {
         EXPECT_NE(u.find(opt), std::string::npos) << opt;
     }
 }

@@ -30,9 +30,12 @@ TEST(ScriptParser, ReadsEveryCommand) {
         "14 press left\n"
         "14 press down\n"
         "15 release right\n"
-        "15 release up\n");
+        "15 release up\n"
+        "16 keypoints camera run/jumps.ftkp\n");
     ASSERT_TRUE(r.ok()) << r.message("s");
-    ASSERT_EQ(r.commands.size(), 19u);
+    ASSERT_EQ(r.commands.size(), 20u);
+    EXPECT_EQ(r.commands[19].kind, Kind::Keypoints);
+    EXPECT_EQ(r.commands[19].text, "camera run/jumps.ftkp");
     const auto& c = r.commands;
     EXPECT_EQ(c[0].kind, Kind::Tap);
     EXPECT_EQ(c[0].frame, 0u);
@@ -108,6 +111,7 @@ TEST(ScriptParser, BadLinesGiveTheirLineAndReasonAndNoCommands) {
         {"1 tap-image a.png 0\n", 1, "from 1"},
         {"1 tap-image a.png 2 3\n", 1, "too many"},
         {"1 screenshot\n", 1, "file path"},
+        {"1 keypoints\n", 1, "file path"},
         {"1 dump   \n", 1, "file path"},
         {"1 dump-since\n", 1, "FRAME PATH"},
         {"1 dump-since 5\n", 1, "FRAME PATH"},

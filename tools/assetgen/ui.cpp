@@ -778,6 +778,16 @@ static void registerUiCommon() {
         t.maxWidth = w;
         text(cr, "PAUSED", w / 2, h / 2, t);
     });
+    // camera play: the player has left the picture
+    add(U, "camera_step_back.png", 280, 110, [](cairo_t* cr, double w, double h) {
+        TextStyle t;
+        t.size = 32;
+        t.fill = pal::gold;
+        t.outlineWidth = 4;
+        t.maxWidth = w;
+        text(cr, "Step back into", w / 2, h * 0.3, t);
+        text(cr, "the picture", w / 2, h * 0.72, t);
+    });
     for (int k = 1; k <= 2; ++k) {
         add(
             U, "pause_re" + std::to_string(k) + ".png", 72, 72,

@@ -12,8 +12,8 @@ int usage() {
     for (const std::string& g : KeypointSynth::gestures()) names += " " + g;
     std::fprintf(stderr,
                  "usage: ft-keypointgen GESTURE [--seconds S] [--start S] [--fps N] [--noise N]\n"
-                 "       [--dropout P] [--seed N] [--period S] [--x X] [--height H] [--bystander]\n"
-                 "       [--out FILE]\ngestures:%s\n",
+                 "       [--dropout P] [--seed N] [--period S] [--first S] [--x X] [--height H]\n"
+                 "       [--bystander] [--out FILE]\ngestures:%s\n",
                  names.c_str());
     return 2;
 }
@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
             o.seed = static_cast<std::uint32_t>(number());
         } else if (a == "--period") {
             o.period = number();
+        } else if (a == "--first") {
+            o.first = number();
         } else if (a == "--x") {
             o.place.centreX = static_cast<float>(number());
         } else if (a == "--height") {

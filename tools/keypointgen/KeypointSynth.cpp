@@ -60,11 +60,11 @@ FigurePose armsUp() {
     return p;
 }
 
-Script jumps(double len, double period) {
+Script jumps(double len, double period, double first) {
     Script s;
     const double p = period > 0 ? period : 0.8;
     s.keys.push_back({0, standing()});
-    for (double t = 1.0; t + p <= len; t += p) {
+    for (double t = first > 0 ? first : 1.0; t + p <= len; t += p) {
         FigurePose crouch = standing();
         crouch.squat = 0.03f;
         FigurePose up = standing();
@@ -145,11 +145,11 @@ FigurePose curled(int side) {
     return p;
 }
 
-Script curls(double len, double period, int count, bool done) {
+Script curls(double len, double period, double first, int count, bool done) {
     Script s;
     const double p = period > 0 ? period : 0.8;
     s.keys.push_back({0, standing()});
-    double t = 0.5;
+    double t = first > 0 ? first : 0.5;
     for (int i = 0; (count < 0 ? t + p <= len : i < count); ++i, t += p) {
         const int side = i % 2;
         s.keys.push_back({t, standing()});
@@ -245,7 +245,7 @@ bool KeypointSynth::make(std::string_view name, const Options& o, engine::Keypoi
     if (name == "stand") {
         s.keys = {{0, standing()}, {len, standing()}};
     } else if (name == "jumps") {
-        s = jumps(len, o.period);
+        s = jumps(len, o.period, o.first);
     } else if (name == "squats") {
         s = squats(len, o.period);
     } else if (name == "arms") {
@@ -255,10 +255,10 @@ bool KeypointSynth::make(std::string_view name, const Options& o, engine::Keypoi
     } else if (name == "knees") {
         s = knees(len, o.period);
     } else if (name == "curls") {
-        s = curls(len, o.period, -1, false);
+        s = curls(len, o.period, o.first, -1, false);
     } else if (name == "curls_done") {
         // The dumbbell round: 43 lifts, then both arms up for DONE.
-        s = curls(len, o.period, 43, true);
+        s = curls(len, o.period, o.first, 43, true);
     } else if (name == "pulls") {
         s = pulls(len, o.period);
     } else if (name == "punches") {

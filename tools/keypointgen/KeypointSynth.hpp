@@ -21,6 +21,7 @@ public:
         float dropout = 0.01f;  // the chance of a point not being seen in a picture
         std::uint32_t seed = 1;
         double period = 0.0;  // seconds per repeat; 0: the gesture's own
+        double first = 0.0;   // jumps and curls: when the first begins; 0: their own
         FigurePlace place;
         bool bystander = false;  // a second, smaller person at the picture's edge
     };
