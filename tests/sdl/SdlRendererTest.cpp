@@ -699,9 +699,8 @@ TEST(SdlRendererDetail, BigScreensDrawTheTabletCopyInThePicturesPlace) {
     fs::remove_all(root);
 }
 
-// Without a GPU a window's blits are queued and SDL reads the copy pages only when it
-// flushes: a copy made again in the same place mid-frame (a second node showing all of a
-// picture the first shows only part of) must not change what the first one's blit shows.
+// A copy made again in the same place mid-frame (a second node showing all of a picture the
+// first shows only part of) must not change what the first one drew from the copy before.
 TEST(SdlRendererWindow, ACopyMadeAgainMidFrameLeavesTheFramesEarlierBlitsAsTheyWere) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no dummy video driver";
