@@ -594,7 +594,9 @@ static void registerTrampoline() {
         add(
             D, "jump" + std::to_string(k) + ".png", 120, 60,
             [k](cairo_t* cr, double w, double h) {
-                button(cr, w, h, pal::orange, "JUMP!", k == 2, 30);
+                // The button's centre sits 0.35 of its height above the screen's bottom,
+                // so the picture's lowest 15% is off screen: the button keeps clear of it.
+                button(cr, w, h * 0.8, pal::orange, "JUMP!", k == 2, 30);
             },
             "Trampoline/jump");
     for (int i = 0; i < 10; ++i) {
