@@ -141,11 +141,12 @@ void StartScene::initButton() {
     menu->setPosition(0, 0);
     m_topLeftLayer->addChild(menu, 0);
 
-    // The grown-ups' way to the parent's page, in the corner across from the sound switch.
+    // The grown-ups' way to the parent's page, under the sound switch: the other top corner
+    // holds the sun's face and the bottom ones the portal and the man.
     auto* parents = engine::MenuItemImage::create("parents1.png", "parents2.png", this,
                                                   menu_selector(StartScene::parentsClick));
     const engine::Size p = parents->getContentSize();
-    parents->setPosition(0.8f * p.width, kH - 0.7f * p.height);
+    parents->setPosition(kW - 0.8f * item.width, kH - item.height - 0.6f * p.height);
     menu->addChild(parents);
 }
 
