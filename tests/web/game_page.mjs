@@ -1,4 +1,4 @@
-// What the browser test and the frame bench share: the page served from this process, the
+// What the browser tests and the frame bench share: the page served from this process, the
 // game's questions (ftPage) asked over the DevTools protocol, taps on the game's pictures,
 // and a whole barbell round with the page's record of its frames.
 import { createServer } from "node:http";
@@ -8,23 +8,27 @@ import { sleep } from "./cdp.mjs";
 
 const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
                 ".wasm": "application/wasm", ".data": "application/octet-stream",
-                ".png": "image/png", ".otf": "font/otf" };
+                ".png": "image/png", ".otf": "font/otf", ".webmanifest": "application/manifest+json" };
+
+/// Answers `req` with the file it names in the folder `site`, never cached (403 for a path
+/// outside the folder, 404 for one that is not there).
+export function sendFile(site, req, res) {
+  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
+  const file = join(site, path === "/" ? "index.html" : path);
+  if (!file.startsWith(site) || path.includes("..")) { res.writeHead(403).end(); return; }
+  try {
+    const body = readFileSync(file);
+    res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream",
+                         "Cache-Control": "no-store" });
+    res.end(body);
+  } catch {
+    res.writeHead(404).end();
+  }
+}
 
 /// Serves the folder `site` on a port of its own on 127.0.0.1; { server, url } of its page.
 export async function serveSite(site) {
-  const server = createServer((req, res) => {
-    const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = join(site, path === "/" ? "index.html" : path);
-    if (!file.startsWith(site) || path.includes("..")) { res.writeHead(403).end(); return; }
-    try {
-      const body = readFileSync(file);
-      res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream",
-                           "Cache-Control": "no-store" });
-      res.end(body);
-    } catch {
-      res.writeHead(404).end();
-    }
-  });
+  const server = createServer((req, res) => sendFile(site, req, res));
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
   return { server, url: `http://127.0.0.1:${server.address().port}/index.html` };
 }

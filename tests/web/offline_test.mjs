@@ -7,10 +7,11 @@
 //   node offline_test.mjs --site DIR --chromium PATH --src DIR --out DIR
 import { execFileSync } from "node:child_process";
 import { createServer } from "node:http";
-import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { extname, join } from "node:path";
+import { join } from "node:path";
 import { Browser, Page, sleep } from "./cdp.mjs";
+import { sendFile } from "./game_page.mjs";
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -22,9 +23,6 @@ const W = 480, H = 800;
 
 // --- the server: its folder can be swapped for another build, and its network cut (every
 // connection dropped unanswered, as when the machine goes offline)
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-                ".wasm": "application/wasm", ".data": "application/octet-stream",
-                ".png": "image/png", ".otf": "font/otf", ".webmanifest": "application/manifest+json" };
 let root = options.site;
 let cut = false;
 let requestsWhileCut = 0;
@@ -34,17 +32,7 @@ const server = createServer((req, res) => {
     req.socket.destroy();
     return;
   }
-  const path = decodeURIComponent(new URL(req.url, "http://x").pathname);
-  const file = join(root, path === "/" ? "index.html" : path);
-  if (!file.startsWith(root) || path.includes("..")) { res.writeHead(403).end(); return; }
-  try {
-    const body = readFileSync(file);
-    res.writeHead(200, { "Content-Type": types[extname(file)] ?? "application/octet-stream",
-                         "Cache-Control": "no-store" });
-    res.end(body);
-  } catch {
-    res.writeHead(404).end();
-  }
+  sendFile(root, req, res);
 });
 await new Promise((r) => server.listen(0, "127.0.0.1", r));
 const url = `http://127.0.0.1:${server.address().port}/index.html`;

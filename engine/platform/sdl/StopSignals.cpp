@@ -123,10 +123,6 @@ bool StopSignals::requested() { return false; }
 
 #endif
 
-bool StopSignals::showMessageBox(const SDL_MessageBoxData& box, int* button) {
-    return guarded([&] { return SDL_ShowMessageBox(&box, button) == 0; });
-}
-
 bool StopSignals::showSimpleMessageBox(Uint32 flags, const char* title, const char* message,
                                        SDL_Window* window) {
     return guarded([&] { return SDL_ShowSimpleMessageBox(flags, title, message, window) == 0; });

@@ -13,7 +13,7 @@ namespace engine {
 /// SDL's own handlers do the same, except while one of its message boxes is up: on X11
 /// (and Wayland) the box runs in a forked child that the program waits for, so a stop had
 /// to wait until someone answered the box, and the child shrugged the signal off too. A box
-/// shown through showMessageBox() is ended by a stop instead: its child is sent SIGTERM,
+/// shown through showSimpleMessageBox() is ended by a stop instead: its child is sent SIGTERM,
 /// and it goes by itself if the program dies. A box asked for after a stop is not shown.
 class StopSignals {
 public:
@@ -22,10 +22,8 @@ public:
     static void install();
     /// A stop signal arrived since install().
     [[nodiscard]] static bool requested();
-    /// SDL_ShowMessageBox that a stop signal ends. False when the box could not be shown,
-    /// or a stop ended it or came first: then no button counts as chosen.
-    static bool showMessageBox(const SDL_MessageBoxData& box, int* button);
-    /// SDL_ShowSimpleMessageBox that a stop signal ends, as showMessageBox().
+    /// SDL_ShowSimpleMessageBox that a stop signal ends. False when the box could not be
+    /// shown, or a stop ended it or came first.
     static bool showSimpleMessageBox(Uint32 flags, const char* title, const char* message,
                                      SDL_Window* window);
 };
