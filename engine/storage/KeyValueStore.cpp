@@ -16,6 +16,7 @@
 #include <random>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "engine/core/BlockAllocator.hpp"
 #include "engine/core/Log.hpp"
@@ -31,10 +32,53 @@ namespace {
 // which SQLite asks for.
 constexpr std::size_t kSizeHeader = 16;  // keeps the blocks' 16-byte alignment
 
+// Blocks past the pool's largest size class (the pager's page buffers, the journal's
+// header space) come from the heap, and every commit frees them when it drops its lock and
+// asks for the same sizes at the next one. A few of them are kept here for that next commit,
+// so a flush mid-round does not reach the heap once the first one has run.
+class BigBlockShelf {
+public:
+    void* take(std::size_t size) {
+        std::lock_guard lock(m_mutex);
+        for (Slot& slot : m_slots) {
+            if (slot.block && slot.size == size) return std::exchange(slot.block, nullptr);
+        }
+        return nullptr;
+    }
+    bool keep(void* block, std::size_t size) {
+        std::lock_guard lock(m_mutex);
+        for (Slot& slot : m_slots) {
+            if (!slot.block) {
+                slot = {block, size};
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Slot {
+        void* block = nullptr;
+        std::size_t size = 0;
+    };
+    static constexpr std::size_t kSlots = 8;  // a commit's few page buffers, not a cache
+    std::mutex m_mutex;
+    std::array<Slot, kSlots> m_slots{};
+};
+
+BigBlockShelf& bigBlocks() {
+    // Never destroyed, like the block allocator: SQLite may free blocks from static
+    // destructors that run after this one would have.
+    alignas(BigBlockShelf) static unsigned char storage[sizeof(BigBlockShelf)];
+    static BigBlockShelf* shelf = new (storage) BigBlockShelf();
+    return *shelf;
+}
+
 void* sqliteMalloc(int n) {
     if (n <= 0) return nullptr;
     const std::size_t size = static_cast<std::size_t>(n) + kSizeHeader;
-    void* block = nullptr;
+    void* block = size > BlockAllocator::kMaxBlockSize ? bigBlocks().take(size) : nullptr;
+    if (block) return static_cast<unsigned char*>(block) + kSizeHeader;
     try {
         block = poolAllocate(size);
     } catch (const std::bad_alloc&) {
@@ -51,7 +95,11 @@ std::size_t blockSize(void* p) {
 }
 
 void sqliteFree(void* p) {
-    if (p) poolFree(static_cast<unsigned char*>(p) - kSizeHeader, blockSize(p));
+    if (!p) return;
+    void* block = static_cast<unsigned char*>(p) - kSizeHeader;
+    const std::size_t size = blockSize(p);
+    if (size > BlockAllocator::kMaxBlockSize && bigBlocks().keep(block, size)) return;
+    poolFree(block, size);
 }
 
 int sqliteSize(void* p) { return p ? static_cast<int>(blockSize(p) - kSizeHeader) : 0; }

@@ -962,6 +962,40 @@ TEST_F(KeyValueStoreTest, WritesAndFlushesOfKnownKeysAllocateNothing) {
     EXPECT_EQ(reopened.getIntegerForKey(kVisits), 5);
 }
 
+TEST_F(KeyValueStoreTest, FlushesWithQueuedRowsAllocateNothingAfterTheFirst) {
+    if (!engine::BlockAllocator::kPooling || !HeapCount::available()) {
+        GTEST_SKIP() << "blocks come from the heap in this build";
+    }
+    // A round's result: a row in a table of rounds with its index, and a key or two, in one
+    // commit. Such a commit touches more pages than a key's alone, and SQLite's page buffers
+    // are bigger than the pool's blocks.
+    const char* kCreate =
+        "CREATE TABLE IF NOT EXISTS rounds(id INTEGER PRIMARY KEY, child INTEGER, at INTEGER)";
+    const char* kIndex = "CREATE INDEX IF NOT EXISTS rounds_by_child ON rounds(child, at)";
+    const char* kInsert = "INSERT INTO rounds(child, at) VALUES(?1, ?2)";
+    const char* kLevel = "GAME_ROPESKIP_BESTSCORE";
+    KeyValueStore store(m_path);
+    ASSERT_TRUE(store.isPersistent());
+    for (int round = 1; round < 7; ++round) {
+        HeapCount heap;
+        store.queueRow(kCreate, {});
+        store.queueRow(kIndex, {});
+        const std::array<std::int64_t, 2> values{round % 3, 1000 + round};
+        store.queueRow(kInsert, values);
+        store.setIntegerForKey(kLevel, round);
+        ASSERT_TRUE(store.flush());
+        if (round > 2) {
+            EXPECT_EQ(heap.allocations(), 0) << "round " << round;
+        }
+    }
+    int rows = 0;
+    EXPECT_TRUE(store.query("SELECT COUNT(*) FROM rounds", {}, [&](auto cells) {
+        rows = static_cast<int>(std::get<std::int64_t>(cells[0]));
+    }));
+    EXPECT_EQ(rows, 6) << "every row reached the file";
+    EXPECT_EQ(KeyValueStore(m_path).getIntegerForKey(kLevel), 6);
+}
+
 TEST_F(KeyValueStoreTest, FirstFlushAfterOpenAllocatesNothingAndOpeningLeavesTheFileAsItWas) {
     if (!engine::BlockAllocator::kPooling || !HeapCount::available()) {
         GTEST_SKIP() << "blocks come from the heap in this build";
