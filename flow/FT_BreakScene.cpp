@@ -11,6 +11,7 @@
 #include "flow/FT_Family.hpp"
 #include "flow/FT_RoundHistory.hpp"
 #include "flow/StartScene.hpp"
+#include "toolkit/FitPlacement.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
 
@@ -49,11 +50,8 @@ FT_BreakScene* FT_BreakScene::create() { return engine::createAutoreleased<FT_Br
 
 bool FT_BreakScene::init() {
     if (!FT_BaseLayer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float f = FitnessUtil::calculateFitScaleTimes({kW, kH});
-    setAnchorPoint({0, 0});
-    setScale(f);
-    setPosition(0.5f * (win.width - f * kW), 0.5f * (win.height - f * kH));
+    // The card stands in the middle of any screen, at the title's scale.
+    ft::placeFitted(this, {kW, kH}, {0.5f, 0.5f});
     engine::Sprite* card = engine::Sprite::create("breakcard.png");
     card->setPosition(160, 250);
     addChild(card, 0);

@@ -13,6 +13,7 @@
 #include "flow/FT_ParentPage.hpp"
 #include "flow/StartScene.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
+#include "toolkit/FitPlacement.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
 
@@ -52,11 +53,7 @@ FT_ParentGate* FT_ParentGate::create() { return engine::createAutoreleased<FT_Pa
 bool FT_ParentGate::init() {
     if (!FT_BaseLayer::init()) return false;
     // The card stands in the middle of any screen, at the title's scale.
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float f = FitnessUtil::calculateFitScaleTimes({kW, kH});
-    setAnchorPoint({0, 0});
-    setScale(f);
-    setPosition(0.5f * (win.width - f * kW), 0.5f * (win.height - f * kH));
+    ft::placeFitted(this, {kW, kH}, {0.5f, 0.5f});
 
     at(this, "gatecard.png", 160, 250, 0);
     at(this, "gatetitle.png", 160, 370);

@@ -24,6 +24,7 @@
 #include "flow/StartScene.hpp"
 #include "shell/bridge/GameSharedService.hpp"
 #include "toolkit/FT_ImageLabelSprite.hpp"
+#include "toolkit/FitPlacement.hpp"
 #include "toolkit/FitnessUtil.hpp"
 #include "toolkit/SHBgLayer.hpp"
 
@@ -94,11 +95,8 @@ FT_ParentPage* FT_ParentPage::create() { return engine::createAutoreleased<FT_Pa
 
 bool FT_ParentPage::init() {
     if (!FT_BaseLayer::init()) return false;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float f = FitnessUtil::calculateFitScaleTimes({kW, kH});
-    setAnchorPoint({0, 0});
-    setScale(f);
-    setPosition(0.5f * (win.width - f * kW), 0.5f * (win.height - f * kH));
+    // The card stands in the middle of any screen, at the title's scale.
+    ft::placeFitted(this, {kW, kH}, {0.5f, 0.5f});
     at(this, "pagecard.png", 160, 240, 0);
     auto* backItem = engine::MenuItemImage::create(FitnessUtil::getUICommonPath("back1.png"),
                                                    FitnessUtil::getUICommonPath("back2.png"), this,
