@@ -212,6 +212,12 @@ void harden(sqlite3* db) {
     }
 }
 
+/// Whether the schema table still holds a trigger or a view.
+bool hasForeignSchema(sqlite3* db) {
+    Stmt count = prepare(db, "SELECT 1 FROM sqlite_master WHERE type IN ('trigger', 'view')");
+    return count && sqlite3_step(count.get()) == SQLITE_ROW;
+}
+
 struct SharedState {
     std::mutex mutex;
     std::filesystem::path dir = "data";
@@ -490,6 +496,18 @@ bool KeyValueStore::copyDatabase(const std::filesystem::path& from, const std::f
             if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 copied = false;
             }
+        }
+        // A schema row whose name is not the one its SQL gives (only another program writes
+        // such a file) outlives its DROP, and the next open would find it again. On this
+        // private copy, not in use yet, such rows go straight from the schema table.
+        if (copied && hasForeignSchema(db)) {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+            copied = sqlite3_exec(db,
+                                  "PRAGMA writable_schema=ON;"
+                                  "DELETE FROM sqlite_master WHERE type IN ('trigger', 'view');"
+                                  "PRAGMA writable_schema=OFF;",
+                                  nullptr, nullptr, nullptr) == SQLITE_OK &&
+                     !hasForeignSchema(db);
         }
         if (!copied) why = sqlite3_errmsg(db);
     } else {
